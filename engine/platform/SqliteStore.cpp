@@ -1,0 +1,397 @@
+// SQLite-backed save file: opening with checks and recovery from a corrupt file, the read mirror,
+// and write-through with cached statements.
+#include "engine/platform/SqliteStore.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <array>
+#include <bit>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <iostream>
+#include <limits>
+#include <system_error>
+#include <utility>
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The `kind` column: which Get* a row answers to.
+enum Kind : int { kIntKind = 1, kFloatKind = 2, kStringKind = 3 };
+
+constexpr const char* kMemoryOnly =
+    "progress is kept in memory for this run only and will be lost when the game quits.\n";
+
+// Files SQLite keeps beside a database; they belong to it and move with it.
+constexpr std::array<const char*, 3> kCompanions = {"-wal", "-shm", "-journal"};
+
+bool IsCorruption(int resultCode) {
+    const int primary = resultCode & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// Anything at this path, even a dangling link or something we may not stat, counts as taken.
+bool Taken(const fs::path& path) {
+    std::error_code ec;
+    return fs::symlink_status(path, ec).type() != fs::file_type::not_found;
+}
+
+fs::path WithSuffix(fs::path path, std::string_view suffix) {
+    path += std::string(suffix);
+    return path;
+}
+
+// Like rename(2), but fails with EEXIST rather than replacing the target: a file moved aside
+// earlier must never be overwritten. Returns 0 or an errno value.
+int RenameNoReplace(const fs::path& from, const fs::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    // The filesystem lacks RENAME_NOREPLACE; a hard link refuses an existing target as well.
+    if (::link(from.c_str(), to.c_str()) == 0) return ::unlink(from.c_str()) == 0 ? 0 : errno;
+    if (errno != EPERM && errno != EOPNOTSUPP) return errno;
+    // No hard links either (FAT and the like): check, then rename, and accept the tiny race.
+    if (Taken(to)) return EEXIST;
+    return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+std::string LocalTimestamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+// Renames `file` and its companions to file.corrupt-<stamp>[-N], picking a name that none of
+// them has yet. Returns the new name of `file`, or an empty path with `error` set.
+fs::path MoveAside(const fs::path& file, std::string& error) {
+    const std::string base = ".corrupt-" + LocalTimestamp();
+    for (int n = 1; n <= 1000; ++n) {
+        const fs::path target = WithSuffix(file, n == 1 ? base : base + "-" + std::to_string(n));
+        bool free = !Taken(target);
+        for (const char* companion : kCompanions) free = free && !Taken(WithSuffix(target, companion));
+        if (!free) continue;
+
+        if (int err = RenameNoReplace(file, target)) {
+            if (err == EEXIST) continue;
+            error = std::strerror(err);
+            return {};
+        }
+        for (const char* companion : kCompanions) {
+            const fs::path from = WithSuffix(file, companion);
+            if (!Taken(from)) continue;
+            if (int err = RenameNoReplace(from, WithSuffix(target, companion))) {
+                error = "moved the file to " + target.string() + " but not " + from.string() + ": " +
+                        std::strerror(err);
+                return {};
+            }
+        }
+        return target;
+    }
+    error = "no free name for it";
+    return {};
+}
+
+// The bits, not ==: writing -0.0 over 0.0, or NaN over NaN, must not look like "no change".
+bool SameValue(const MemoryStore::Value& a, const MemoryStore::Value& b) {
+    if (a.index() != b.index()) return false;
+    if (const float* fa = std::get_if<float>(&a)) {
+        return std::bit_cast<std::uint32_t>(*fa) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+    }
+    return a == b;
+}
+
+int BindText(sqlite3_stmt* statement, int index, std::string_view text) {
+    // A null pointer would bind SQL NULL; an empty string is a value like any other.
+    const char* data = text.data() ? text.data() : "";
+    return sqlite3_bind_text64(statement, index, data, text.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
+std::string_view ColumnText(sqlite3_stmt* statement, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    const int size = sqlite3_column_bytes(statement, column);
+    return text ? std::string_view(text, static_cast<std::size_t>(size)) : std::string_view{};
+}
+
+// Turns one row of kv into a value; false for rows this game never writes.
+bool ReadRow(sqlite3_stmt* row, MemoryStore::Value& value) {
+    const int type = sqlite3_column_type(row, 2);
+    switch (sqlite3_column_int(row, 1)) {
+        case kIntKind: {
+            if (type != SQLITE_INTEGER) return false;
+            const sqlite3_int64 v = sqlite3_column_int64(row, 2);
+            if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return false;
+            value = static_cast<int>(v);
+            return true;
+        }
+        case kFloatKind:
+            // SQLite stores a NaN as NULL.
+            if (type == SQLITE_NULL) {
+                value = std::numeric_limits<float>::quiet_NaN();
+                return true;
+            }
+            if (type != SQLITE_FLOAT) return false;
+            value = static_cast<float>(sqlite3_column_double(row, 2));
+            return true;
+        case kStringKind:
+            if (type != SQLITE_TEXT) return false;
+            value = std::string(ColumnText(row, 2));
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+void SqliteStore::CloseDb::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+void SqliteStore::Finalize::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+
+SqliteStore::SqliteStore(std::filesystem::path path, std::ostream& report)
+    : path_(std::move(path)), report_(report) {}
+
+SqliteStore::~SqliteStore() = default;
+
+std::unique_ptr<KeyValueStore> SqliteStore::Open(const std::filesystem::path& folder) {
+    return Open(folder, std::cerr);
+}
+
+std::unique_ptr<KeyValueStore> SqliteStore::Open(const std::filesystem::path& folder,
+                                                 std::ostream& report, int busyTimeoutMs) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec || folder.empty()) {
+        report << "save: cannot create the data folder '" << folder.string() << "' ("
+               << (ec ? ec.message() : "no folder given") << "); " << kMemoryOnly;
+        return std::make_unique<MemoryStore>();
+    }
+
+    const fs::path file = folder / kFileName;
+    std::unique_ptr<SqliteStore> store(new SqliteStore(file, report));
+    std::string reason;
+    Connection result = store->Connect(busyTimeoutMs, reason);
+
+    if (result == Connection::Corrupt) {
+        store.reset();  // closes without checkpointing, so the file keeps its bytes
+        std::string error;
+        const fs::path moved = MoveAside(file, error);
+        if (moved.empty()) {
+            report << "save: " << file.string() << " is not a readable save (" << reason
+                   << ") and could not be moved aside (" << error << "); it is left as it is and "
+                   << kMemoryOnly;
+            return std::make_unique<MemoryStore>();
+        }
+        report << "save: " << file.string() << " is not a readable save (" << reason
+               << "); moved it to " << moved.string() << " and started a new save.\n";
+        store.reset(new SqliteStore(file, report));
+        result = store->Connect(busyTimeoutMs, reason);
+    }
+
+    if (result != Connection::Ready) {
+        report << "save: cannot use " << file.string() << " (" << reason << "); " << kMemoryOnly;
+        return std::make_unique<MemoryStore>();
+    }
+    return store;
+}
+
+SqliteStore::Connection SqliteStore::Connect(int busyTimeoutMs, std::string& reason) {
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    db_.reset(raw);  // a failed open still hands back a handle to close
+    if (!raw) {
+        reason = "out of memory";
+        return Connection::Unavailable;
+    }
+    sqlite3* db = raw;
+    const auto failed = [&](int code) {
+        reason = sqlite3_errmsg(db);
+        return IsCorruption(code) ? Connection::Corrupt : Connection::Unavailable;
+    };
+    if (rc != SQLITE_OK) return failed(rc);
+
+    sqlite3_extended_result_codes(db, 1);
+    // Until the file passes its checks, closing must not checkpoint a journal into it: a file
+    // that turns out corrupt is moved aside with exactly the bytes it had.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_busy_timeout(db, busyTimeoutMs);
+
+    // Reads every page, so a truncated or scribbled-over file is caught now rather than at the
+    // first write in the middle of a level.
+    {
+        sqlite3_stmt* raw_check = nullptr;
+        rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &raw_check, nullptr);
+        Statement check(raw_check);
+        if (rc != SQLITE_OK) return failed(rc);
+        rc = sqlite3_step(check.get());
+        if (rc == SQLITE_ROW) {
+            const std::string_view verdict = ColumnText(check.get(), 0);
+            if (verdict != "ok") {
+                reason = "integrity check: " + std::string(verdict);
+                return Connection::Corrupt;
+            }
+        } else if (rc != SQLITE_DONE) {
+            return failed(rc);
+        }
+    }
+
+    // WAL with synchronous NORMAL: a crash of the game loses nothing committed, a power loss may
+    // lose the last moments but leaves a consistent file. Neither failing makes the save unusable.
+    sqlite3_stmt* raw_mode = nullptr;
+    rc = sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &raw_mode, nullptr);
+    Statement mode(raw_mode);
+    if (rc == SQLITE_OK) rc = sqlite3_step(mode.get());
+    if (IsCorruption(rc)) return failed(rc);
+    if (rc != SQLITE_ROW || ColumnText(mode.get(), 0) != "wal") {
+        report_ << "save: " << path_.string() << " runs without a write-ahead journal ("
+                << (rc == SQLITE_ROW ? "journal mode is " + std::string(ColumnText(mode.get(), 0))
+                                     : std::string(sqlite3_errmsg(db)))
+                << "); saving still works, but a power cut could damage the file.\n";
+    }
+    mode.reset();
+    sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+
+    rc = sqlite3_exec(db,
+                      "CREATE TABLE IF NOT EXISTS kv("
+                      "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)",
+                      nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return failed(rc);
+
+    // A kv table of another layout (a different program's file, an old format) is unusable:
+    // INSERT OR REPLACE needs `key` to be the one primary key to replace rather than append.
+    {
+        sqlite3_stmt* raw_layout = nullptr;
+        rc = sqlite3_prepare_v2(db,
+                                "SELECT coalesce(sum(pk > 0) = 1 AND sum(pk = 1 AND lower(name) = 'key') = 1"
+                                " AND sum(lower(name) IN ('kind', 'value')) = 2, 0)"
+                                " FROM pragma_table_info('kv')",
+                                -1, &raw_layout, nullptr);
+        Statement layout(raw_layout);
+        if (rc == SQLITE_OK) rc = sqlite3_step(layout.get());
+        if (rc != SQLITE_ROW) return failed(rc);
+        if (sqlite3_column_int(layout.get(), 0) != 1) {
+            reason = "its kv table has a layout this game does not use";
+            return Connection::Corrupt;
+        }
+    }
+
+    const auto prepare = [&](const char* sql, Statement& into) {
+        sqlite3_stmt* statement = nullptr;
+        const int code = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+        into.reset(statement);
+        return code;
+    };
+    Statement load;
+    for (auto [sql, into] : {std::pair{"INSERT OR REPLACE INTO kv(key, kind, value) VALUES(?1, ?2, ?3)", &put_},
+                             std::pair{"DELETE FROM kv WHERE key = ?1", &delete_},
+                             std::pair{"DELETE FROM kv", &deleteAll_},
+                             std::pair{"SELECT key, kind, value FROM kv", &load}}) {
+        rc = prepare(sql, *into);
+        if (rc == SQLITE_ERROR) {
+            // The layout check passed, so this is something stranger (a view named kv, say).
+            reason = std::string("its kv table cannot be used: ") + sqlite3_errmsg(db);
+            return Connection::Corrupt;
+        }
+        if (rc != SQLITE_OK) return failed(rc);
+    }
+
+    int skipped = 0;
+    while ((rc = sqlite3_step(load.get())) == SQLITE_ROW) {
+        MemoryStore::Value value;
+        if (ReadRow(load.get(), value)) {
+            mirror_.Set(ColumnText(load.get(), 0), std::move(value));
+        } else {
+            ++skipped;
+        }
+    }
+    if (rc != SQLITE_DONE) return failed(rc);
+    if (skipped > 0) {
+        // Left in the file untouched: a later write to the same key replaces it.
+        report_ << "save: ignored " << skipped << " entries of " << path_.string()
+                << " that this game cannot read.\n";
+    }
+
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    return Connection::Ready;
+}
+
+int SqliteStore::GetInt(std::string_view key, int defaultValue) const {
+    return mirror_.GetInt(key, defaultValue);
+}
+
+float SqliteStore::GetFloat(std::string_view key, float defaultValue) const {
+    return mirror_.GetFloat(key, defaultValue);
+}
+
+std::string SqliteStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    return mirror_.GetString(key, defaultValue);
+}
+
+bool SqliteStore::HasKey(std::string_view key) const { return mirror_.HasKey(key); }
+
+void SqliteStore::SetInt(std::string_view key, int value) { Put(key, value); }
+void SqliteStore::SetFloat(std::string_view key, float value) { Put(key, value); }
+void SqliteStore::SetString(std::string_view key, std::string_view value) { Put(key, std::string(value)); }
+
+void SqliteStore::Put(std::string_view key, MemoryStore::Value value) {
+    // Game code often saves the same value every frame; a commit per frame buys nothing. After a
+    // failed write the file may lag the mirror, so from then on every write goes through.
+    if (!anyWriteFailed_) {
+        if (const MemoryStore::Value* old = mirror_.Find(key); old && SameValue(*old, value)) return;
+    }
+
+    sqlite3_stmt* statement = put_.get();
+    int rc = BindText(statement, 1, key);
+    if (const int* i = std::get_if<int>(&value)) {
+        if (rc == SQLITE_OK) rc = sqlite3_bind_int(statement, 2, kIntKind);
+        if (rc == SQLITE_OK) rc = sqlite3_bind_int64(statement, 3, *i);
+    } else if (const float* f = std::get_if<float>(&value)) {
+        if (rc == SQLITE_OK) rc = sqlite3_bind_int(statement, 2, kFloatKind);
+        if (rc == SQLITE_OK) {
+            rc = std::isnan(*f) ? sqlite3_bind_null(statement, 3) : sqlite3_bind_double(statement, 3, *f);
+        }
+    } else {
+        if (rc == SQLITE_OK) rc = sqlite3_bind_int(statement, 2, kStringKind);
+        if (rc == SQLITE_OK) rc = BindText(statement, 3, std::get<std::string>(value));
+    }
+    Run(statement, rc, "save a value");
+    mirror_.Set(key, std::move(value));
+}
+
+void SqliteStore::DeleteKey(std::string_view key) {
+    if (!anyWriteFailed_ && !mirror_.HasKey(key)) return;
+    Run(delete_.get(), BindText(delete_.get(), 1, key), "delete a value");
+    mirror_.DeleteKey(key);
+}
+
+void SqliteStore::DeleteAll() {
+    Run(deleteAll_.get(), SQLITE_OK, "clear the save");
+    mirror_.DeleteAll();
+}
+
+void SqliteStore::Run(sqlite3_stmt* statement, int bindResult, std::string_view action) {
+    // Outside a transaction each statement commits on its own: saved as soon as it returns.
+    const int rc = bindResult == SQLITE_OK ? sqlite3_step(statement) : bindResult;
+    if (rc != SQLITE_DONE) ReportWriteFailure(rc, action);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+}
+
+void SqliteStore::ReportWriteFailure(int resultCode, std::string_view action) {
+    anyWriteFailed_ = true;
+    // A full disk fails every write from here on; one line says it, a line a frame would bury it.
+    if (!reportedFailures_.insert(resultCode & 0xff).second) return;
+    report_ << "save: could not " << action << " to " << path_.string() << " ("
+            << (resultCode == SQLITE_TOOBIG ? sqlite3_errstr(resultCode) : sqlite3_errmsg(db_.get())) << "); the game carries on with it in memory, but it "
+            << "may be lost when the game quits. Further failures of this kind are not reported.\n";
+}
+
+}  // namespace engine

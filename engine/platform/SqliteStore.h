@@ -1,0 +1,85 @@
+// The save file: a key-value store kept in `save.db` (SQLite) in the data folder, with every
+// write committed as it is made, so a crash of the game loses nothing it had saved.
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "engine/platform/KeyValueStore.h"
+#include "engine/platform/MemoryStore.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+/// Reads come from an in-memory mirror loaded at open; writes update the mirror and go straight
+/// through to the file (WAL journal, synchronous NORMAL). A write the file refuses (disk full,
+/// read-only, locked) is reported once per kind of failure and kept in the mirror for this run.
+class SqliteStore final : public KeyValueStore {
+public:
+    /// Name of the save file inside the data folder.
+    static constexpr const char* kFileName = "save.db";
+    /// How long a write waits for another process holding the file, in milliseconds.
+    static constexpr int kDefaultBusyTimeoutMs = 1000;
+
+    /// Opens `folder`/save.db, creating the folder and the file as needed. Never null, never throws.
+    /// A file that is not a usable save (garbage, truncated, foreign schema, failing its check) is
+    /// renamed to save.db.corrupt-YYYYMMDD-HHMMSS[-N] (with its -wal/-shm/-journal companions),
+    /// never overwritten, and a fresh save is started. When no file can be used at all, the
+    /// result is a MemoryStore and progress lasts for this run only. Every such event is written
+    /// to `report`, which must outlive the store: later write failures go there too.
+    static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& folder,
+                                               std::ostream& report,
+                                               int busyTimeoutMs = kDefaultBusyTimeoutMs);
+    /// Same, reporting to stderr.
+    static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& folder);
+
+    ~SqliteStore() override;
+    SqliteStore(const SqliteStore&) = delete;
+    SqliteStore& operator=(const SqliteStore&) = delete;
+
+    int GetInt(std::string_view key, int defaultValue = 0) const override;
+    float GetFloat(std::string_view key, float defaultValue = 0.0f) const override;
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const override;
+    void SetInt(std::string_view key, int value) override;
+    void SetFloat(std::string_view key, float value) override;
+    void SetString(std::string_view key, std::string_view value) override;
+    bool HasKey(std::string_view key) const override;
+    void DeleteKey(std::string_view key) override;
+    void DeleteAll() override;
+
+    /// The file this store writes to.
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    enum class Connection { Ready, Corrupt, Unavailable };
+
+    SqliteStore(std::filesystem::path path, std::ostream& report);
+
+    Connection Connect(int busyTimeoutMs, std::string& reason);
+    void Put(std::string_view key, MemoryStore::Value value);
+    void Run(sqlite3_stmt* statement, int bindResult, std::string_view action);
+    void ReportWriteFailure(int resultCode, std::string_view action);
+
+    struct CloseDb { void operator()(sqlite3* db) const; };
+    struct Finalize { void operator()(sqlite3_stmt* statement) const; };
+    using Statement = std::unique_ptr<sqlite3_stmt, Finalize>;
+
+    std::filesystem::path path_;
+    std::ostream& report_;
+    MemoryStore mirror_;
+    // Declared before the statements so that they are finalized before the connection closes.
+    std::unique_ptr<sqlite3, CloseDb> db_;
+    Statement put_;
+    Statement delete_;
+    Statement deleteAll_;
+    std::set<int> reportedFailures_;  // primary SQLite result codes already reported
+    bool anyWriteFailed_ = false;     // once true, the mirror may hold values the file lacks
+};
+
+}  // namespace engine
