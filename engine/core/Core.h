@@ -7,6 +7,7 @@
 //   Ref<T>         weak handle that reads as null once its target is deleted
 //   SceneManager   build list, LoadScene / LoadSceneAsync, DontDestroyOnLoad
 //   Time, Random   clock and the seedable generator of the current world
+//   LayerTable     the 32 named layers and the known tags
 //   Routine        coroutines: Wait, WaitRealtime, NextFrame, EndOfFrame, WaitUntil, Delay
 //   Event<...>     code-only listeners
 #pragma once
@@ -14,6 +15,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"

@@ -54,7 +54,6 @@ std::shared_ptr<AsyncOperation> SceneManager::Request(std::string_view nameOrInd
     load.name = ResolveName(nameOrIndex);
     load.buildIndex = BuildIndexOf(load.name);
     load.async = async;
-    load.requestedFrame = world_.time().frameCount;
     load.operation = std::make_shared<AsyncOperation>();
     auto operation = load.operation;
     if (load.name.empty()) {
@@ -88,9 +87,10 @@ void SceneManager::ProcessLoads() {
                 continue;
             }
             load.operation->progress_ = 0.9f;
+            load.preparedFrame = frame;
         }
-        // An asynchronous load always finishes on a later frame than the one that asked for it.
-        if (load.async && (frame <= load.requestedFrame || !load.operation->allowSceneActivation)) return;
+        // An asynchronous load is prepared in one frame and activated in a later one.
+        if (load.async && (frame <= load.preparedFrame || !load.operation->allowSceneActivation)) return;
         PendingLoad current = std::move(load);
         pending_.pop_front();
         Activate(current);

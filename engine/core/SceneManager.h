@@ -88,7 +88,7 @@ private:
         std::string name;
         int buildIndex = -1;
         bool async = false;
-        std::uint64_t requestedFrame = 0;
+        std::uint64_t preparedFrame = 0;
         std::optional<SceneBuilder> builder;
         std::shared_ptr<AsyncOperation> operation;
     };

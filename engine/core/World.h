@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Layers.h"
 #include "engine/core/Random.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/SceneManager.h"
@@ -39,6 +40,7 @@ public:
     RoutineScheduler& routines() { return routines_; }
     RandomGenerator& random() { return random_; }
     SceneManager& scenes() { return *scenes_; }
+    LayerTable& layers() { return layers_; }
 
     /// The module of type T, made with T(World&) on first use. Modules run their frame hooks in
     /// the order they were made.
@@ -114,6 +116,7 @@ private:
     RoutineScheduler routines_;
     RandomGenerator random_;
     std::unique_ptr<SceneManager> scenes_;
+    LayerTable layers_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; null slots until compaction
     std::vector<Component*> components_;                // creation order; null slots until compaction

@@ -1,0 +1,280 @@
+// Object trees from JSON.
+#include "engine/data/ObjectReader.h"
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+#include "engine/data/Instantiate.h"
+#include "engine/data/Resources.h"
+
+namespace engine {
+
+std::optional<Json> ParseJson(const std::string& text, const std::string& file, std::string& error) {
+    try {
+        return Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        error = file + ": malformed JSON at byte " + std::to_string(e.byte) + ": " + e.what();
+        return std::nullopt;
+    }
+}
+
+std::optional<std::string> ReadTextFile(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path + ": cannot be opened";
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) {
+        error = path + ": cannot be read";
+        return std::nullopt;
+    }
+    return text.str();
+}
+
+// The reading context of one file: ids, roots and the references waiting for the whole tree.
+class ObjectReader::Context : public ReadContext {
+public:
+    Context(World& world, std::string file) : ReadContext(std::move(file)), world_(world) {}
+
+    void ResolveLater(std::string reference, Assign assign) override {
+        pending_.push_back({std::move(reference), std::move(assign), objectPath, fieldPath});
+    }
+
+    void Resolve() {
+        for (auto& p : pending_) {
+            GameObject* target = Find(p.reference);
+            if (!target) {
+                ErrorAt(p.objectPath, p.fieldPath, "reference '" + p.reference + "' finds no object");
+                continue;
+            }
+            if (std::string problem = p.assign(*target); !problem.empty()) ErrorAt(p.objectPath, p.fieldPath, problem);
+        }
+        pending_.clear();
+    }
+
+    std::map<std::string, Ref<GameObject>> ids;
+    std::vector<Ref<GameObject>> roots;
+    std::vector<Ref<GameObject>> made;  // every root made, deleted again on failure
+
+private:
+    struct Pending {
+        std::string reference;
+        Assign assign;
+        std::string objectPath;
+        std::string fieldPath;
+    };
+
+    GameObject* Find(const std::string& reference) {
+        if (reference.empty()) return nullptr;
+        if (reference[0] == '#') {
+            auto it = ids.find(reference.substr(1));
+            return it == ids.end() ? nullptr : it->second.get();
+        }
+        if (reference[0] == '@') return world_.Module<Resources>().Load(reference.substr(1));
+        const std::size_t slash = reference.find('/');
+        const std::string first = reference.substr(0, slash);
+        for (auto& root : roots) {
+            GameObject* r = root.get();
+            if (!r || r->name() != first) continue;
+            if (slash == std::string::npos) return r;
+            if (Transform* t = r->transform().Find(std::string_view(reference).substr(slash + 1))) return &t->gameObject();
+        }
+        return nullptr;
+    }
+
+    World& world_;
+    std::vector<Pending> pending_;
+};
+
+ObjectReader::ObjectReader(World& world, std::string file)
+    : world_(world), ctx_(std::make_unique<Context>(world, std::move(file))) {}
+
+ObjectReader::~ObjectReader() = default;
+
+const std::vector<std::string>& ObjectReader::errors() const { return ctx_->errors(); }
+
+std::string ObjectReader::ErrorText() const {
+    std::string out;
+    for (const auto& e : ctx_->errors()) out += (out.empty() ? "" : "\n") + e;
+    return out;
+}
+
+std::vector<GameObject*> ObjectReader::Build(const Json& specs, Scene& scene) {
+    world_.BeginConstruction();
+    const Json list = specs.is_array() ? specs : Json::array({specs});
+    for (const Json& spec : list)
+        if (GameObject* root = ReadObject(spec, scene, nullptr, "")) {
+            ctx_->roots.emplace_back(root);
+            ctx_->made.emplace_back(root);
+        }
+    ctx_->objectPath.clear();
+    ctx_->fieldPath.clear();
+    ctx_->Resolve();
+
+    std::vector<GameObject*> roots;
+    if (!ctx_->ok()) {
+        for (auto& r : ctx_->made)
+            if (GameObject* o = r.get()) world_.DestroyImmediate(*o);
+    } else {
+        for (auto& r : ctx_->roots)
+            if (GameObject* o = r.get()) roots.push_back(o);
+    }
+    world_.EndConstruction();
+    return roots;
+}
+
+GameObject* ObjectReader::ReadObject(const Json& spec, Scene& scene, Transform* parent, const std::string& parentPath) {
+    Context& ctx = *ctx_;
+    ctx.fieldPath.clear();
+    if (!spec.is_object()) {
+        ctx.objectPath = parentPath;
+        ctx.Error("an object must be a JSON object, got " + detail::TypeWord(spec));
+        return nullptr;
+    }
+    std::string name = "GameObject";
+    if (spec.contains("name")) {
+        if (spec["name"].is_string())
+            name = spec["name"].get<std::string>();
+        else {
+            ctx.objectPath = parentPath;
+            ctx.fieldPath = "name";
+            ctx.Error("expected a string, got " + detail::TypeWord(spec["name"]));
+        }
+    }
+    const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+    ctx.objectPath = path;
+
+    GameObject* object = nullptr;
+    if (spec.contains("template")) {
+        ctx.fieldPath = "template";
+        const Json& t = spec["template"];
+        GameObject* original = t.is_string() ? world_.Module<Resources>().Load(t.get<std::string>()) : nullptr;
+        if (!t.is_string())
+            ctx.Error("expected a resource path, got " + detail::TypeWord(t));
+        else if (!original)
+            ctx.Error("template '" + t.get<std::string>() + "' could not be loaded");
+        if (original) {
+            object = CloneTree(*original, scene, parent);
+            object->SetName(name);
+        }
+        ctx.fieldPath.clear();
+    }
+    if (!object) {
+        object = world_.CreateObject(name, &scene);
+        if (parent) object->transform().SetParent(parent, false);
+    }
+
+    for (const auto& [key, value] : spec.items()) {
+        ctx.objectPath = path;
+        ctx.fieldPath = key;
+        if (key == "name" || key == "template" || key == "components" || key == "children" || key == "active") continue;
+        if (key == "id") {
+            if (!value.is_string() || value.get<std::string>().empty())
+                ctx.Error("an id must be a non-empty string");
+            else if (!ctx.ids.emplace(value.get<std::string>(), object).second)
+                ctx.Error("id '" + value.get<std::string>() + "' is used twice in this file");
+        } else if (key == "tag") {
+            if (!value.is_string())
+                ctx.Error("expected a tag name, got " + detail::TypeWord(value));
+            else if (!world_.layers().IsKnownTag(value.get<std::string>()))
+                ctx.Error("unknown tag '" + value.get<std::string>() + "' (tags are listed in build.json)");
+            else
+                object->SetTag(value.get<std::string>());
+        } else if (key == "layer") {
+            int layer = -1;
+            if (value.is_string())
+                layer = world_.layers().Find(value.get<std::string>());
+            else if (value.is_number_integer())
+                layer = value.get<int>();
+            if (layer < 0 || layer > 31)
+                ctx.Error("unknown layer " + value.dump());
+            else
+                object->SetLayer(layer);
+        } else if (key == "position" || key == "scale") {
+            glm::vec3 v(0.0f);
+            if (key == "scale" && value.is_number()) v = glm::vec3(value.get<float>());
+            else if (!detail::ReadFloats(value, &v[0], 3, ctx)) continue;
+            if (key == "position")
+                object->transform().SetLocalPosition(v);
+            else
+                object->transform().SetLocalScale(v);
+        } else if (key == "rotation") {
+            glm::quat q;
+            if (FieldCodec<glm::quat>::Read(q, value, ctx)) object->transform().SetLocalRotation(q);
+        } else {
+            ctx.Error("unknown object key");
+        }
+    }
+
+    if (spec.contains("components")) {
+        ctx.objectPath = path;
+        ctx.fieldPath = "components";
+        if (spec["components"].is_array())
+            ReadComponents(*object, spec["components"]);
+        else
+            ctx.Error("expected an array of components, got " + detail::TypeWord(spec["components"]));
+    }
+    if (spec.contains("children")) {
+        const Json& children = spec["children"];
+        if (!children.is_array()) {
+            ctx.objectPath = path;
+            ctx.fieldPath = "children";
+            ctx.Error("expected an array of objects, got " + detail::TypeWord(children));
+        } else {
+            for (const Json& child : children) ReadObject(child, scene, &object->transform(), path);
+        }
+    }
+    ctx.objectPath = path;
+    ctx.fieldPath = "active";
+    if (spec.contains("active")) {
+        bool active = true;
+        if (FieldCodec<bool>::Read(active, spec["active"], ctx)) object->SetActive(active);
+    }
+    return object;
+}
+
+void ObjectReader::ReadComponents(GameObject& object, const Json& list) {
+    Context& ctx = *ctx_;
+    const std::string objectPath = ctx.objectPath;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const Json& spec = list[i];
+        ctx.objectPath = objectPath;
+        ctx.fieldPath = "components[" + std::to_string(i) + "]";
+        if (!spec.is_object() || !spec.contains("type") || !spec["type"].is_string()) {
+            ctx.Error("a component needs a \"type\" name");
+            continue;
+        }
+        const std::string type = spec["type"].get<std::string>();
+        const TypeInfo* info = TypeRegistry::Instance().Find(type);
+        if (!info || !info->isComponent()) {
+            ctx.Error("unknown component type '" + type + "'");
+            continue;
+        }
+        // On a template copy, the entry patches the copy's component of that type if it has one.
+        Component* component = info->getFrom(object);
+        if (!component) component = object.AddComponent(info->create());
+        void* target = info->fromComponent(component);
+        for (const auto& [key, value] : spec.items()) {
+            if (key == "type") continue;
+            ctx.fieldPath = type + "." + key;
+            if (key == "enabled") {
+                bool enabled = true;
+                if (FieldCodec<bool>::Read(enabled, value, ctx)) component->SetEnabled(enabled);
+                continue;
+            }
+            const FieldInfo* f = info->FindField(key);
+            if (!f) {
+                ctx.Error("unknown field of " + type);
+                continue;
+            }
+            f->read(f->access(target), value, ctx);
+        }
+    }
+}
+
+}  // namespace engine

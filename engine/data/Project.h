@@ -1,0 +1,23 @@
+// The project's data on disk: assets/build.json (scene list, layer names, tags), the scene
+// files in assets/scenes/ and the resources in assets/resources/.
+//
+//   {"scenes": ["Splash", "Level 1", "Idle Part"],
+//    "layers": {"8": "Ground", "9": "Player"},
+//    "tags": ["Player", "Princess"]}
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace engine {
+
+class World;
+
+/// The assets folder: $GAME_ASSETS when set, else the source tree's assets/ folder.
+std::filesystem::path DefaultAssetsRoot();
+
+/// Reads build.json into the world (build list, layers, tags) and points scene loading and the
+/// resource cache at the folder. False, with `error` naming the file and problem, when unusable.
+bool LoadProject(World& world, const std::filesystem::path& assetsRoot, std::string& error);
+
+}  // namespace engine

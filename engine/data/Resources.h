@@ -1,0 +1,73 @@
+// Templates and level content loaded by resource path ("Tracks/Level3" is
+// assets/resources/Tracks/Level3.json), cached, and copied with Instantiate. A template that
+// fails to load is reported once and loads nothing; the caller carries on.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/WorldModule.h"
+
+namespace engine {
+
+class ResourceRequest {
+public:
+    bool isDone() const { return done_; }
+    float progress() const { return done_ ? 1.0f : 0.0f; }
+    /// The loaded template, or null when the path loads nothing.
+    GameObject* asset() const { return asset_.get(); }
+    const std::string& path() const { return path_; }
+    /// Called once when the request is done (also when it loaded nothing).
+    Event<ResourceRequest&> completed;
+
+private:
+    friend class Resources;
+    std::string path_;
+    Ref<GameObject> asset_;
+    bool done_ = false;
+    std::uint64_t requestedFrame_ = 0;
+};
+
+class Resources : public WorldModule {
+public:
+    explicit Resources(World& world);
+
+    /// Folder that resource paths are relative to (assets/resources).
+    void SetRoot(std::filesystem::path root) { root_ = std::move(root); }
+    const std::filesystem::path& root() const { return root_; }
+
+    /// The template at `path`, loaded on first use; nullptr when it is missing or broken.
+    GameObject* Load(std::string_view path);
+    /// Loads on a later frame (at the start of the next one) and then calls `completed`.
+    std::shared_ptr<ResourceRequest> LoadAsync(std::string_view path);
+    /// Drops cached templates that no request is waiting for; they load again when asked.
+    void UnloadUnused();
+    std::size_t cachedCount() const { return cache_.size(); }
+
+    /// Convenience over the current world's module.
+    static GameObject* LoadTemplate(std::string_view path);
+
+    void FrameBegin() override;
+
+private:
+    struct Entry {
+        Ref<GameObject> object;
+        bool failed = false;
+        bool loading = false;  // being read now: a template that contains itself
+    };
+
+    std::filesystem::path root_;
+    std::map<std::string, Entry, std::less<>> cache_;
+    std::vector<std::shared_ptr<ResourceRequest>> pending_;
+};
+
+/// False (and `error` set) for paths that are empty, absolute, or step outside the root.
+bool IsSafeResourcePath(std::string_view path, std::string& error);
+
+}  // namespace engine
