@@ -9,6 +9,8 @@
 
 namespace engine {
 
+/// Threads that post must be stopped before the dispatcher is destroyed; jobs still queued then
+/// are dropped without running.
 class Dispatcher {
 public:
     using Job = std::function<void()>;

@@ -16,7 +16,8 @@ public:
     explicit Platform(World& world);
     ~Platform() override;
 
-    /// The current world's store: World::Current().Module<Platform>().store().
+    /// The current world's store: World::Current().Module<Platform>().store(). Needs a current
+    /// world. Valid until that world's next SetStore.
     static KeyValueStore& Store();
 
     /// This world's store. The reference dies at the next SetStore.
@@ -31,7 +32,8 @@ public:
     void FrameBegin() override;
 
 private:
-    // Declared first so that it is destroyed last: jobs still queued may capture the store.
+    // Declared first so that it outlives the dispatcher: jobs still queued when the world ends
+    // are destroyed unrun, and what they captured may refer to the store.
     std::unique_ptr<KeyValueStore> store_;
     Dispatcher dispatcher_;
 };

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <fstream>
 #include <iostream>
 #include <limits>
 #include <system_error>
@@ -62,6 +63,18 @@ int RenameNoReplace(const fs::path& from, const fs::path& to) {
     return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
+// False for a non-empty regular file that does not start like an SQLite database. Anything else
+// (no file, an empty one, something that is not a file) is left for SQLite to judge.
+bool MayBeDatabase(const fs::path& file) {
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec) || fs::file_size(file, ec) == 0 || ec) return true;
+    static constexpr char kMagic[] = "SQLite format 3";  // with its NUL: the first 16 bytes
+    char header[sizeof kMagic] = {};
+    std::ifstream in(file, std::ios::binary);
+    in.read(header, sizeof header);
+    return std::memcmp(header, kMagic, sizeof kMagic) == 0;
+}
+
 std::string LocalTimestamp() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -90,8 +103,8 @@ fs::path MoveAside(const fs::path& file, std::string& error) {
             const fs::path from = WithSuffix(file, companion);
             if (!Taken(from)) continue;
             if (int err = RenameNoReplace(from, WithSuffix(target, companion))) {
-                error = "moved the file to " + target.string() + " but not " + from.string() + ": " +
-                        std::strerror(err);
+                error = "moved the file to " + target.string() + " but not " + from.string() +
+                        ": " + std::strerror(err);
                 return {};
             }
         }
@@ -101,7 +114,7 @@ fs::path MoveAside(const fs::path& file, std::string& error) {
     return {};
 }
 
-// The bits, not ==: writing -0.0 over 0.0, or NaN over NaN, must not look like "no change".
+// Compared by bits: -0.0 written over 0.0 is a change that == would miss.
 bool SameValue(const MemoryStore::Value& a, const MemoryStore::Value& b) {
     if (a.index() != b.index()) return false;
     if (const float* fa = std::get_if<float>(&a)) {
@@ -204,6 +217,13 @@ std::unique_ptr<KeyValueStore> SqliteStore::Open(const std::filesystem::path& fo
 }
 
 SqliteStore::Connection SqliteStore::Connect(int busyTimeoutMs, std::string& reason) {
+    // SQLite opens a -wal it finds beside any file and rebuilds the -shm before it learns that
+    // the file itself is no database; a foreign file is caught here without touching anything.
+    if (!MayBeDatabase(path_)) {
+        reason = "it is not an SQLite database";
+        return Connection::Corrupt;
+    }
+
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     db_.reset(raw);  // a failed open still hands back a handle to close
@@ -243,6 +263,27 @@ SqliteStore::Connection SqliteStore::Connect(int busyTimeoutMs, std::string& rea
         }
     }
 
+    // A kv table of another layout (a different program's file, an old format) is unusable:
+    // INSERT OR REPLACE needs `key` to be the one primary key to replace rather than append.
+    // Checked before anything is written, so that a file moved aside keeps its bytes.
+    {
+        sqlite3_stmt* raw_layout = nullptr;
+        rc = sqlite3_prepare_v2(
+            db,
+            "SELECT (SELECT type FROM sqlite_schema WHERE name = 'kv' COLLATE NOCASE),"
+            " (SELECT coalesce(sum(pk > 0) = 1 AND sum(pk = 1 AND lower(name) = 'key') = 1"
+            "  AND sum(lower(name) IN ('kind', 'value')) = 2, 0) FROM pragma_table_info('kv'))",
+            -1, &raw_layout, nullptr);
+        Statement layout(raw_layout);
+        if (rc == SQLITE_OK) rc = sqlite3_step(layout.get());
+        if (rc != SQLITE_ROW) return failed(rc);
+        const bool exists = sqlite3_column_type(layout.get(), 0) != SQLITE_NULL;
+        if (exists && (ColumnText(layout.get(), 0) != "table" || sqlite3_column_int(layout.get(), 1) != 1)) {
+            reason = "its kv table has a layout this game does not use";
+            return Connection::Corrupt;
+        }
+    }
+
     // WAL with synchronous NORMAL: a crash of the game loses nothing committed, a power loss may
     // lose the last moments but leaves a consistent file. Neither failing makes the save unusable.
     sqlite3_stmt* raw_mode = nullptr;
@@ -265,38 +306,24 @@ SqliteStore::Connection SqliteStore::Connect(int busyTimeoutMs, std::string& rea
                       nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return failed(rc);
 
-    // A kv table of another layout (a different program's file, an old format) is unusable:
-    // INSERT OR REPLACE needs `key` to be the one primary key to replace rather than append.
-    {
-        sqlite3_stmt* raw_layout = nullptr;
-        rc = sqlite3_prepare_v2(db,
-                                "SELECT coalesce(sum(pk > 0) = 1 AND sum(pk = 1 AND lower(name) = 'key') = 1"
-                                " AND sum(lower(name) IN ('kind', 'value')) = 2, 0)"
-                                " FROM pragma_table_info('kv')",
-                                -1, &raw_layout, nullptr);
-        Statement layout(raw_layout);
-        if (rc == SQLITE_OK) rc = sqlite3_step(layout.get());
-        if (rc != SQLITE_ROW) return failed(rc);
-        if (sqlite3_column_int(layout.get(), 0) != 1) {
-            reason = "its kv table has a layout this game does not use";
-            return Connection::Corrupt;
-        }
-    }
-
     const auto prepare = [&](const char* sql, Statement& into) {
         sqlite3_stmt* statement = nullptr;
-        const int code = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+        const int code =
+            sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
         into.reset(statement);
         return code;
     };
     Statement load;
-    for (auto [sql, into] : {std::pair{"INSERT OR REPLACE INTO kv(key, kind, value) VALUES(?1, ?2, ?3)", &put_},
-                             std::pair{"DELETE FROM kv WHERE key = ?1", &delete_},
-                             std::pair{"DELETE FROM kv", &deleteAll_},
-                             std::pair{"SELECT key, kind, value FROM kv", &load}}) {
+    const std::pair<const char*, Statement*> statements[] = {
+        {"INSERT OR REPLACE INTO kv(key, kind, value) VALUES(?1, ?2, ?3)", &put_},
+        {"DELETE FROM kv WHERE key = ?1", &delete_},
+        {"DELETE FROM kv", &deleteAll_},
+        {"SELECT key, kind, value FROM kv", &load},
+    };
+    for (auto [sql, into] : statements) {
         rc = prepare(sql, *into);
         if (rc == SQLITE_ERROR) {
-            // The layout check passed, so this is something stranger (a view named kv, say).
+            // The layout check passed, so something stranger is wrong with the table.
             reason = std::string("its kv table cannot be used: ") + sqlite3_errmsg(db);
             return Connection::Corrupt;
         }
@@ -315,6 +342,7 @@ SqliteStore::Connection SqliteStore::Connect(int busyTimeoutMs, std::string& rea
     if (rc != SQLITE_DONE) return failed(rc);
     if (skipped > 0) {
         // Left in the file untouched: a later write to the same key replaces it.
+        mirrorMatchesFile_ = false;
         report_ << "save: ignored " << skipped << " entries of " << path_.string()
                 << " that this game cannot read.\n";
     }
@@ -342,9 +370,9 @@ void SqliteStore::SetFloat(std::string_view key, float value) { Put(key, value);
 void SqliteStore::SetString(std::string_view key, std::string_view value) { Put(key, std::string(value)); }
 
 void SqliteStore::Put(std::string_view key, MemoryStore::Value value) {
-    // Game code often saves the same value every frame; a commit per frame buys nothing. After a
-    // failed write the file may lag the mirror, so from then on every write goes through.
-    if (!anyWriteFailed_) {
+    // Game code often saves the same value every frame; a commit per frame buys nothing. Only
+    // safe while the file is known to hold what the mirror holds.
+    if (mirrorMatchesFile_) {
         if (const MemoryStore::Value* old = mirror_.Find(key); old && SameValue(*old, value)) return;
     }
 
@@ -367,7 +395,7 @@ void SqliteStore::Put(std::string_view key, MemoryStore::Value value) {
 }
 
 void SqliteStore::DeleteKey(std::string_view key) {
-    if (!anyWriteFailed_ && !mirror_.HasKey(key)) return;
+    if (mirrorMatchesFile_ && !mirror_.HasKey(key)) return;
     Run(delete_.get(), BindText(delete_.get(), 1, key), "delete a value");
     mirror_.DeleteKey(key);
 }
@@ -386,12 +414,14 @@ void SqliteStore::Run(sqlite3_stmt* statement, int bindResult, std::string_view 
 }
 
 void SqliteStore::ReportWriteFailure(int resultCode, std::string_view action) {
-    anyWriteFailed_ = true;
+    mirrorMatchesFile_ = false;
     // A full disk fails every write from here on; one line says it, a line a frame would bury it.
     if (!reportedFailures_.insert(resultCode & 0xff).second) return;
-    report_ << "save: could not " << action << " to " << path_.string() << " ("
-            << (resultCode == SQLITE_TOOBIG ? sqlite3_errstr(resultCode) : sqlite3_errmsg(db_.get())) << "); the game carries on with it in memory, but it "
-            << "may be lost when the game quits. Further failures of this kind are not reported.\n";
+    // A failed bind leaves no message on the connection; a failed step does.
+    const char* why = resultCode == SQLITE_TOOBIG ? sqlite3_errstr(resultCode) : sqlite3_errmsg(db_.get());
+    report_ << "save: could not " << action << " (" << path_.string() << ": " << why
+            << "); the game carries on with it in memory, but it may be lost when the game quits."
+            << " Further failures of this kind are not reported.\n";
 }
 
 }  // namespace engine

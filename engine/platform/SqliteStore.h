@@ -79,7 +79,7 @@ private:
     Statement delete_;
     Statement deleteAll_;
     std::set<int> reportedFailures_;  // primary SQLite result codes already reported
-    bool anyWriteFailed_ = false;     // once true, the mirror may hold values the file lacks
+    bool mirrorMatchesFile_ = true;   // false after a failed write or rows skipped at load
 };
 
 }  // namespace engine

@@ -18,6 +18,9 @@ public:
     RawDatabase(const RawDatabase&) = delete;
     RawDatabase& operator=(const RawDatabase&) = delete;
 
+    /// Closing will leave the write-ahead journal as it is, as a killed process would.
+    void KeepJournalOnClose() { sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr); }
+
     /// Runs `sql`; returns SQLite's error message, empty on success.
     std::string Exec(const std::string& sql) {
         char* error = nullptr;

@@ -1,0 +1,9 @@
+// The game program: the engine's main loop with the game's component types.
+#include "app/demo/DemoComponents.h"
+#include "engine/app/Application.h"
+
+int main(int argc, char** argv) {
+    engine::AppSetup setup;
+    setup.registerTypes = [] { demo::RegisterDemoTypes(); };
+    return engine::RunApplication(argc, argv, setup);
+}

@@ -1,0 +1,102 @@
+// The main loop and start-up order.
+#include "engine/app/Application.h"
+
+#include <chrono>
+#include <csignal>
+#include <iostream>
+#include <thread>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/data/Project.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/SqliteStore.h"
+
+namespace engine {
+namespace {
+
+volatile std::sig_atomic_t g_stopRequested = 0;
+
+void OnStopSignal(int) { g_stopRequested = 1; }
+
+std::uint64_t ClockSeed() {
+    return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
+bool ShouldStop(const World& world, const Options& o, std::uint64_t frames, double gameSeconds) {
+    if (g_stopRequested || world.quitRequested() || world.fatalError()) return true;
+    if (o.frames && frames >= *o.frames) return true;
+    if (o.seconds && gameSeconds + 1e-9 >= *o.seconds) return true;
+    return false;
+}
+
+}  // namespace
+
+void RegisterEngineTypes() {}
+
+int RunApplication(int argc, const char* const* argv, const AppSetup& setup) {
+    std::string error;
+    const std::optional<Options> parsed = ParseCommandLine(argc, argv, error);
+    if (!parsed) {
+        std::cerr << argv[0] << ": " << error << '\n';
+        return 2;
+    }
+    const Options& options = *parsed;
+    if (options.help) {
+        std::cout << UsageText(argv[0]);
+        return 0;
+    }
+
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
+
+    World world;
+    world.random().Seed(options.seedGiven ? options.seed : ClockSeed());
+    RegisterEngineTypes();
+    if (setup.registerTypes) setup.registerTypes();
+
+    const std::filesystem::path dataFolder = DataFolder(setup.name, options.dataDir);
+    if (dataFolder.empty()) {
+        Log::Warning("no home folder: progress is kept for this run only");
+    } else {
+        world.Module<Platform>().SetStore(SqliteStore::Open(dataFolder));
+    }
+
+    const std::filesystem::path assets = options.assetsDir.empty() ? DefaultAssetsRoot() : std::filesystem::path(options.assetsDir);
+    if (!LoadProject(world, assets, error)) {
+        std::cerr << argv[0] << ": " << error << '\n';
+        return 1;
+    }
+    const std::string first = options.scene.empty() ? "0" : options.scene;
+    if (world.scenes().ResolveName(first).empty()) {
+        std::cerr << argv[0] << ": scene '" << first << "' is not in the build list of " << (assets / "build.json").string()
+                  << '\n';
+        return 2;
+    }
+    if (setup.onStart) setup.onStart(world);
+    world.scenes().LoadScene(first);
+
+    std::uint64_t frames = 0;
+    if (!options.headless)
+        Log::Info("no window yet: running with the real clock and no picture (use --headless for fixed frame time)");
+    auto last = std::chrono::steady_clock::now();
+    while (!ShouldStop(world, options, frames, world.time().time)) {
+        if (options.headless) {
+            world.Step(options.frameSeconds);
+        } else {
+            const auto now = std::chrono::steady_clock::now();
+            world.Step(std::chrono::duration<float>(now - last).count());
+            last = now;
+            std::this_thread::sleep_until(now + std::chrono::milliseconds(16));
+        }
+        ++frames;
+    }
+    if (world.fatalError()) {
+        std::cerr << argv[0] << ": " << *world.fatalError() << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,111 @@
+// Loading templates by path: the cache, asynchronous requests and paths that load nothing.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "tests/engine/data/DataFixture.h"
+
+namespace engine::testing {
+namespace {
+
+class ResourcesTest : public DataTest {
+protected:
+    Resources& resources() { return tw.world().Module<Resources>(); }
+};
+
+TEST_F(ResourcesTest, LoadsOnceAndCaches) {
+    WriteFile("resources/Tracks/Level1.json", R"({"object": {"name": "Track", "children": [{"name": "Piece"}]}})");
+    GameObject* a = resources().Load("Tracks/Level1");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(resources().Load("Tracks/Level1"), a);
+    EXPECT_EQ(a->scene(), &tw.world().scenes().templateScene());
+    resources().UnloadUnused();
+    EXPECT_EQ(resources().cachedCount(), 0u);
+    EXPECT_NE(resources().Load("Tracks/Level1"), nullptr) << "loads again after unloading";
+}
+
+TEST_F(ResourcesTest, AsyncRequestsFinishOnALaterFrame) {
+    WriteFile("resources/Tracks/Level2.json", R"({"object": {"name": "Track2"}})");
+    tw.Step();
+    auto request = resources().LoadAsync("Tracks/Level2");
+    std::string seen;
+    request->completed.Subscribe([&](ResourceRequest& r) { seen = r.asset() ? r.asset()->name() : "nothing"; });
+    EXPECT_FALSE(request->isDone());
+    tw.Step();
+    EXPECT_TRUE(request->isDone());
+    EXPECT_EQ(seen, "Track2");
+}
+
+struct NothingCase {
+    const char* path;
+    const char* file;     // written under resources/ when set
+    const char* content;
+    const char* message;
+};
+
+class LoadsNothingTest : public ResourcesTest, public ::testing::WithParamInterface<NothingCase> {};
+
+TEST_P(LoadsNothingTest, ReportsOnceAndReturnsNull) {
+    const NothingCase& c = GetParam();
+    if (c.file) WriteFile(std::string("resources/") + c.file, c.content);
+    LogCapture log;
+    EXPECT_EQ(resources().Load(c.path), nullptr);
+    EXPECT_EQ(resources().Load(c.path), nullptr);
+    EXPECT_TRUE(log.Contains(c.message)) << log.Joined();
+    EXPECT_LE(log.messages().size(), 2u) << "reported once, not at every request:\n" << log.Joined();
+    auto request = resources().LoadAsync(c.path);
+    tw.Step();
+    EXPECT_TRUE(request->isDone());
+    EXPECT_EQ(request->asset(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, LoadsNothingTest,
+    ::testing::Values(NothingCase{"Tracks/Missing", nullptr, nullptr, "cannot be opened"},
+                      NothingCase{"../build", nullptr, nullptr, "may not contain '.' or '..'"},
+                      NothingCase{"/etc/passwd", nullptr, nullptr, "must be relative"},
+                      NothingCase{"Broken", "Broken.json", "{\"object\": ", "malformed JSON"},
+                      NothingCase{"Shapeless", "Shapeless.json", "[1, 2]", "holds one \"object\""},
+                      NothingCase{"Bad", "Bad.json", R"({"object": {"components": [{"type": "Nope"}]}})",
+                                  "unknown component type 'Nope'"},
+                      NothingCase{"Loop", "Loop.json", R"({"object": {"name": "L", "children": [{"template": "Loop"}]}})",
+                                  "contains a copy of itself"}));
+
+TEST_F(ResourcesTest, ScenesLoadFromFilesAndBrokenOnesAreFatal) {
+    WriteFile("scenes/Main.json", R"({"objects": [{"name": "Camera", "components": [{"type": "Door"}]}]})");
+    WriteFile("scenes/Other.json", R"({"objects": [{"name": "X", "components": [{"type": "Door", "speed": true}]}]})");
+    tw.world().scenes().LoadScene("Main");
+    tw.Step();
+    EXPECT_NE(GameObject::Find("Camera"), nullptr);
+
+    LogCapture log;
+    tw.world().scenes().LoadScene("Other");
+    tw.Step();
+    ASSERT_TRUE(tw.world().fatalError().has_value());
+    EXPECT_NE(tw.world().fatalError()->find("Other.json: object 'X': field 'Door.speed': expected a number"),
+              std::string::npos)
+        << *tw.world().fatalError();
+    EXPECT_NE(GameObject::Find("Camera"), nullptr) << "the running scene stays";
+}
+
+TEST(Project, BuildSettingsErrorsNameTheProblem) {
+    const auto root = std::filesystem::temp_directory_path() / "project-test-build";
+    std::filesystem::create_directories(root);
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"scene": []})", "needs a \"scenes\" array"},
+        {R"({"scenes": ["A", 3]})", "every entry must be a scene name"},
+        {R"({"scenes": ["A"], "layers": {"40": "Far"}})", "layers are numbered 0..31"},
+        {R"({"scenes": )", "malformed JSON"},
+    };
+    for (const auto& [text, message] : cases) {
+        std::ofstream(root / "build.json") << text;
+        TestWorld tw;
+        std::string error;
+        EXPECT_FALSE(LoadProject(tw.world(), root, error)) << text;
+        EXPECT_NE(error.find(message), std::string::npos) << text << " -> " << error;
+    }
+    std::filesystem::remove_all(root);
+}
+
+}  // namespace
+}  // namespace engine::testing
