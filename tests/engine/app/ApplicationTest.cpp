@@ -1,0 +1,78 @@
+// The program from start to exit code: a good scene runs, a broken one is an error exit with its
+// message, and the save file is where the data folder says.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "engine/app/Application.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/SqliteStore.h"
+#include "tests/support/TestWorld.h"
+
+namespace engine {
+namespace {
+
+class ApplicationTest : public ::testing::Test {
+protected:
+    ApplicationTest() {
+        root = std::filesystem::temp_directory_path() / ("app-test-" + std::to_string(std::random_device{}()));
+        std::filesystem::create_directories(root / "assets" / "scenes");
+        Write("assets/build.json", R"({"scenes": ["Good", "Broken"]})");
+        Write("assets/scenes/Good.json", R"({"objects": [{"name": "Thing"}]})");
+        Write("assets/scenes/Broken.json", R"({"objects": [{"name": "Thing", "components": [{"type": "Nope"}]}]})");
+    }
+    ~ApplicationTest() override { std::filesystem::remove_all(root); }
+
+    void Write(const std::string& relative, const std::string& text) { std::ofstream(root / relative) << text; }
+
+    int Run(std::vector<std::string> args) {
+        std::vector<std::string> all = {"game", "--headless", "--assets", (root / "assets").string(), "--data-dir",
+                                        (root / "data").string()};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<const char*> argv;
+        for (auto& a : all) argv.push_back(a.c_str());
+        AppSetup setup;
+        setup.onStart = [this](World& w) {
+            w.Module<Platform>().store().SetInt("Started", 1);
+            startedScenes = w.scenes().buildList().size();
+        };
+        ::testing::internal::CaptureStderr();
+        const int code = RunApplication(static_cast<int>(argv.size()), argv.data(), setup);
+        stderrText = ::testing::internal::GetCapturedStderr();
+        return code;
+    }
+
+    std::filesystem::path root;
+    std::string stderrText;
+    std::size_t startedScenes = 0;
+};
+
+TEST_F(ApplicationTest, RunsTheFirstSceneForTheGivenFramesAndSavesInTheDataFolder) {
+    EXPECT_EQ(Run({"--frames", "30"}), 0) << stderrText;
+    EXPECT_EQ(startedScenes, 2u);
+    auto store = SqliteStore::Open(root / "data");
+    EXPECT_EQ(store->GetInt("Started"), 1) << "written through the save file in --data-dir";
+}
+
+TEST_F(ApplicationTest, ABrokenSceneIsAnErrorExitNamingFileObjectAndField) {
+    EXPECT_EQ(Run({"--scene", "Broken", "--frames", "30"}), 1);
+    EXPECT_NE(stderrText.find("Broken.json: object 'Thing': field 'components[0]': unknown component type 'Nope'"),
+              std::string::npos)
+        << stderrText;
+}
+
+TEST_F(ApplicationTest, ASceneOutsideTheBuildListIsRefused) {
+    EXPECT_EQ(Run({"--scene", "7"}), 2);
+    EXPECT_NE(stderrText.find("scene '7' is not in the build list"), std::string::npos) << stderrText;
+}
+
+TEST_F(ApplicationTest, AMissingBuildFileIsAnError) {
+    std::filesystem::remove(root / "assets" / "build.json");
+    EXPECT_EQ(Run({"--frames", "1"}), 1);
+    EXPECT_NE(stderrText.find("build.json: cannot be opened"), std::string::npos) << stderrText;
+}
+
+}  // namespace
+}  // namespace engine

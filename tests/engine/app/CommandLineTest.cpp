@@ -1,0 +1,50 @@
+// Flags of the game program: what they set, and the message for anything wrong.
+#include <gtest/gtest.h>
+
+#include "engine/app/CommandLine.h"
+
+namespace engine {
+namespace {
+
+std::optional<Options> Parse(std::vector<const char*> args, std::string& error) {
+    args.insert(args.begin(), "game");
+    return ParseCommandLine(static_cast<int>(args.size()), args.data(), error);
+}
+
+TEST(CommandLine, ReadsEveryFlag) {
+    std::string error;
+    auto o = Parse({"--headless", "--frames", "120", "--seconds", "2.5", "--seed", "42", "--data-dir", "/tmp/x",
+                    "--scene", "Idle Part", "--frame-time", "0.02"},
+                   error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_TRUE(o->headless);
+    EXPECT_EQ(o->frames, 120u);
+    EXPECT_DOUBLE_EQ(*o->seconds, 2.5);
+    EXPECT_EQ(o->seed, 42u);
+    EXPECT_TRUE(o->seedGiven);
+    EXPECT_EQ(o->dataDir, "/tmp/x");
+    EXPECT_EQ(o->scene, "Idle Part");
+    EXPECT_FLOAT_EQ(o->frameSeconds, 0.02f);
+}
+
+TEST(CommandLine, RejectsBadInputWithAMessage) {
+    const std::pair<std::vector<const char*>, const char*> cases[] = {
+        {{"--frames"}, "--frames needs a value"},
+        {{"--frames", "ten"}, "--frames takes a whole number, not 'ten'"},
+        {{"--frames", "-3"}, "--frames takes a whole number"},
+        {{"--seconds", "nan"}, "--seconds takes a number of seconds"},
+        {{"--seconds", "-1"}, "--seconds takes a number of seconds"},
+        {{"--seed", "1.5"}, "--seed takes a whole number"},
+        {{"--data-dir", ""}, "--data-dir needs a folder"},
+        {{"--frame-time", "0"}, "--frame-time takes seconds between 0 and 1"},
+        {{"--fly"}, "unknown flag '--fly'"},
+    };
+    for (const auto& [args, message] : cases) {
+        std::string error;
+        EXPECT_FALSE(Parse(args, error)) << message;
+        EXPECT_NE(error.find(message), std::string::npos) << "got: " << error;
+    }
+}
+
+}  // namespace
+}  // namespace engine
