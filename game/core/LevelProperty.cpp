@@ -22,7 +22,9 @@ void LevelProperty::Spawn() {
 engine::Routine LevelProperty::LoadContent() {
     Path = Path.substr(0, Path.find('.'));
     auto request = gameObject().world().Module<engine::Resources>().LoadAsync(Path);
-    co_await engine::WaitUntil{[request] { return request->isDone(); }};
+    // A named awaitable: GCC 12 destroys a temporary one twice when its lambda owns a resource.
+    engine::WaitUntil loaded{[request] { return request->isDone(); }};
+    co_await loaded;
     loading_ = 0;
     if (engine::GameObject* content = request->asset()) obj = engine::Instantiate(*content, &transform());
 }
