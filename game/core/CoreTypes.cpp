@@ -2,6 +2,7 @@
 #include "game/core/CoreTypes.h"
 
 #include "engine/data/Reflection.h"
+#include "game/core/FixedTouchFieldBase.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelParts.h"
 #include "game/core/LevelProperty.h"
@@ -45,6 +46,7 @@ void RegisterCoreTypes() {
         engine::RegisterComponent<GameManager>("GameManager");
         engine::RegisterComponent<SceneFader>("SceneFader");
         engine::RegisterComponent<SceneSwitchOnStart>("SceneSwitchOnStart");
+        engine::RegisterComponent<FixedTouchFieldBase>("FixedTouchFieldBase");
         return true;
     }();
     (void)done;

@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/data/Reflection.h"
 #include "engine/data/Resources.h"
+#include "game/core/FixedTouchFieldBase.h"
 #include "game/core/GameData.h"
 #include "game/core/SceneHandler.h"
 
@@ -59,7 +60,7 @@ void GameManager::ResetLevel() {
     LevelProperty* level = CurrentLevel();
     if (Player) Player->Reset();
     if (level) level->Spawn();
-    firstTouch_ = false;
+    FixedTouchFieldBase::Flag = false;
     SetShown(Tutorial, true);
     SetShown(Menu, true);
     SetShown(GamePlayScreen, false);
@@ -68,7 +69,12 @@ void GameManager::ResetLevel() {
 
 void GameManager::Start() {}
 
-void GameManager::Update() {}
+// The press that starts the run keeps steering while it is held.
+void GameManager::Update() {
+    if (FixedTouchFieldBase::Flag || !FixedTouchFieldBase::Pressed) return;
+    startGame();
+    FixedTouchFieldBase::Flag = true;
+}
 
 void GameManager::OnDestroy() {
     if (Instance.get() == this) Instance.reset();

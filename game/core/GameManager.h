@@ -155,8 +155,6 @@ private:
     void ChooseLevel();
     void ResetLevel();
     void FailScreen(engine::Ref<engine::GameObject> screen, const char* suffix);
-
-    bool firstTouch_ = false;  // the run has been started by a press
 };
 
 /// Shows or hides an optional object.
