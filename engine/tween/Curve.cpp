@@ -49,7 +49,8 @@ float Curve::Evaluate(float time) const {
 std::size_t Curve::AddKey(const Keyframe& key) {
     const auto at = std::upper_bound(keys_.begin(), keys_.end(), key.time,
                                      [](float t, const Keyframe& k) { return t < k.time; });
-    return static_cast<std::size_t>(keys_.insert(at, key) - keys_.begin());
+    const auto inserted = keys_.insert(at, key);  // may reallocate: take begin() only after it
+    return static_cast<std::size_t>(inserted - keys_.begin());
 }
 
 void Curve::SmoothTangents(std::size_t index) {

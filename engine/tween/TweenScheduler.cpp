@@ -109,7 +109,8 @@ Tween TweenScheduler::Add(TweenData&& data) {
     Slot& s = slots_[slot];
     s.used = true;
     data.slot = slot;
-    if (walking_ > 0) {
+    // Behind any that wait already, so that creation order holds.
+    if (walking_ > 0 || !pending_.empty()) {
         s.pending = true;
         s.index = static_cast<std::uint32_t>(pending_.size());
         pending_.push_back(std::make_unique<TweenData>(std::move(data)));

@@ -143,6 +143,17 @@ TEST_F(TweenTest, FromPlaysFromTheGivenValueToTheCurrentOne) {
     EXPECT_EQ(b.v, 10.0f);
 }
 
+TEST_F(TweenTest, ADelaySetAfterFromStillHoldsTheStart) {
+    Value a{3.0f};
+    a.To(10.0f, 1.0f).SetEase(Ease::Linear).From(0.0f).SetDelay(1.0f);
+    StepTo(0.9f);
+    EXPECT_EQ(a.v, 0.0f) << "moved during its delay";
+    StepTo(1.5f);
+    EXPECT_NEAR(a.v, 5.0f, 1e-3f);
+    StepTo(2.0f);
+    EXPECT_EQ(a.completed, 1);
+}
+
 TEST_F(TweenTest, RelativeEndIsAnOffsetFromTheStart) {
     Value a{3.0f};
     a.To(2.0f, 1.0f).SetRelative();
@@ -261,6 +272,17 @@ TEST_F(TweenTest, KillTweensOfEndsTheObjectsTweensAndLeavesOthers) {
     EXPECT_LT(other->transform().position().x, 5.0f) << "a kill without complete leaves the value";
 }
 
+TEST_F(TweenTest, KillTweensOfAComponentLeavesItsObjectsOwnTweens) {
+    GameObject* box = world.Create("Box");
+    auto* gauge = box->AddComponent<Gauge>();
+    Tween move = Tweens::DoMoveX(*box, 5.0f, 1.0f);
+    Tween fill = TweenFill(*gauge, 1.0f, 1.0f);
+    EXPECT_TRUE(scheduler().IsTweening(*gauge));
+    EXPECT_EQ(Tweens::KillTweensOf(*gauge), 1);
+    EXPECT_FALSE(fill.IsActive());
+    EXPECT_TRUE(move.IsActive());
+}
+
 TEST_F(TweenTest, KillTweensByIdEndsOnlyThatId) {
     Value a, b;
     a.To(1.0f, 1.0f).SetId("coins");
@@ -297,6 +319,19 @@ TEST_F(TweenTest, CallbacksMayMakeAndKillTweens) {
     EXPECT_EQ(victim.v, victimHeld) << "a tween killed in a callback stopped";
     EXPECT_EQ(victim.completed, 0);
     EXPECT_FALSE(killsItself.IsActive());
+}
+
+TEST_F(TweenTest, AnUpdateCallbackMayReplaceItself) {
+    Value a;
+    int first = 0, second = 0;
+    Tween t;
+    t = a.To(1.0f, 1.0f).OnUpdate([&] {
+        ++first;
+        t.OnUpdate([&] { ++second; });
+    });
+    StepTo(1.0f);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 9);
 }
 
 TEST_F(TweenTest, CompletingATweenInsideAnotherCallbackRunsItsCallbackOnce) {
