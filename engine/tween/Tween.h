@@ -56,8 +56,9 @@ public:
     /// Ends the tween. With `complete` it first jumps to its final value and runs OnComplete.
     void Kill(bool complete = false) const;
 
-    /// Seconds to wait before the first change (0 by default). The start value is read when
-    /// the delay ends, unless From set it.
+    /// Seconds to wait before the first change (0 by default), in any order with From; too late
+    /// once the tween has begun to move. The start value is read when the delay ends, unless
+    /// From set it.
     Tween SetDelay(float seconds) const;
     /// Number of loops (1 by default; -1 for ever) and what happens between them.
     Tween SetLoops(int loops, LoopType type = LoopType::Restart) const;

@@ -274,11 +274,12 @@ void TweenScheduler::AdvanceTweens(float dt, float unscaledDt) {
 }
 
 void TweenScheduler::Advance(TweenData& d, float dt, float unscaledDt) {
-    if (!d.alive || !d.playing) return;
+    if (!d.alive) return;
     if (!TargetAlive(d)) {
-        d.alive = false;  // its object is gone: ends without a callback
+        d.alive = false;  // its object is gone: ends without a callback, paused or not
         return;
     }
+    if (!d.playing) return;
     double step = d.ignoreTimeScale ? unscaledDt : dt;
     if (!d.moving) {
         d.delayLeft -= step;

@@ -1,4 +1,5 @@
-// Curves: Hermite evaluation between keys, flat outside them, the helpers, and curves in data.
+// Curves: Hermite evaluation between keys, flat outside them, the helpers, and curves and tween
+// settings in data.
 #include <memory>
 #include <string>
 
@@ -124,6 +125,22 @@ TEST_F(CurveData, BadCurvesAreReportedWithTheField) {
         EXPECT_NE(Errors().find("Door.curve"), std::string::npos) << Errors();
         EXPECT_EQ(c, Curve::Constant(7)) << "a curve that failed to read must stay as it was";
     }
+}
+
+TEST_F(CurveData, TweenSettingsAreNamedInData) {
+    Ease ease = Ease::Linear;
+    LoopType loop = LoopType::Restart;
+    RotateMode mode = RotateMode::Fast;
+    ctx = std::make_unique<ReadContext>("tweens.json");
+    ASSERT_TRUE(FieldCodec<Ease>::Read(ease, Json("InOutBack"), *ctx)) << Errors();
+    ASSERT_TRUE(FieldCodec<LoopType>::Read(loop, Json("Yoyo"), *ctx)) << Errors();
+    ASSERT_TRUE(FieldCodec<RotateMode>::Read(mode, Json("FastBeyond360"), *ctx)) << Errors();
+    EXPECT_EQ(ease, Ease::InOutBack);
+    EXPECT_EQ(loop, LoopType::Yoyo);
+    EXPECT_EQ(mode, RotateMode::FastBeyond360);
+    WriteContext w;
+    EXPECT_EQ(FieldCodec<Ease>::Write(Ease::OutBounce, w), "OutBounce");
+    EXPECT_FALSE(FieldCodec<Ease>::Read(ease, Json("OutBonce"), *ctx));
 }
 
 }  // namespace

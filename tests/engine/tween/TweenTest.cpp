@@ -1,5 +1,6 @@
 // The scheduler's timing and lifetime rules: completion, delay, loops, From, pause, kill, time
 // scale, bound targets and callbacks that change the tween list while it is being advanced.
+#include <memory>
 #include <vector>
 
 #include "tests/engine/tween/TweenTestSupport.h"
@@ -238,6 +239,8 @@ TEST_F(TweenTest, TweenBoundToADestroyedObjectEndsWithoutItsCallback) {
     Tween move = Tweens::DoMoveX(*box, 5.0f, 1.0f).OnComplete([&] { ++moveDone; });
     Tween fill = TweenFill(*gauge, 1.0f, 1.0f).OnComplete([&] { ++fillDone; });
     Tween otherFill = TweenFill(*otherGauge, 1.0f, 1.0f);
+    auto held = std::make_shared<int>(0);  // kept alive by a paused tween's callback until it ends
+    Tweens::DoScale(*box, 2.0f, 1.0f).OnComplete([held] { ++*held; }).Pause();
     world.Step(3);
     Destroy(box);
     EXPECT_TRUE(move.IsActive()) << "a deferred destroy takes effect at the end of the frame";
@@ -250,6 +253,8 @@ TEST_F(TweenTest, TweenBoundToADestroyedObjectEndsWithoutItsCallback) {
     EXPECT_EQ(moveDone, 0);
     EXPECT_EQ(fillDone, 0);
     EXPECT_EQ(scheduler().activeCount(), 0u);
+    EXPECT_EQ(held.use_count(), 1) << "a paused tween of a destroyed object was never let go";
+    EXPECT_EQ(*held, 0);
 }
 
 TEST_F(TweenTest, KillTweensOfEndsTheObjectsTweensAndLeavesOthers) {
