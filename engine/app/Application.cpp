@@ -6,6 +6,7 @@
 #include <iostream>
 #include <thread>
 
+#include "engine/app/ScriptRunner.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/data/Project.h"
@@ -74,8 +75,27 @@ int RunApplication(int argc, const char* const* argv, const AppSetup& setup) {
                   << '\n';
         return 2;
     }
+    std::optional<Script> script;
+    if (!options.script.empty()) {
+        std::vector<std::string> scriptErrors;
+        script = LoadScript(options.script, scriptErrors);
+        if (!script) {
+            for (const std::string& e : scriptErrors) std::cerr << argv[0] << ": " << e << '\n';
+            return 2;
+        }
+    }
+    if (options.autoplay && !setup.autoplay) {
+        std::cerr << argv[0] << ": --autoplay: this program has no bot\n";
+        return 2;
+    }
     if (setup.onStart) setup.onStart(world);
+    if (options.autoplay) setup.autoplay(world);
     world.scenes().LoadScene(first);
+    if (script) {
+        ScriptHost host;
+        // Without a frame or time limit the script's end is the run's end.
+        world.Module<ScriptRunner>().Run(std::move(*script), std::move(host), !options.frames && !options.seconds);
+    }
 
     std::uint64_t frames = 0;
     if (!options.headless)
