@@ -51,6 +51,16 @@ struct CaseName {
     }
 };
 
+namespace {
+/// Failure messages name a parameterised case by its `what` instead of dumping its bytes. (The
+/// cases live in each test file's unnamed namespace, which is this one, so lookup finds it.)
+template <class Case>
+    requires requires(const Case& c) { std::string(c.what); }
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.what;
+}
+}  // namespace
+
 class UiTest : public ::testing::Test {
 protected:
     GameObject* MakeCanvas(const std::string& name = "Canvas", int sortOrder = 0) {
