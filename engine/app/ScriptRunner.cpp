@@ -7,6 +7,7 @@
 
 #include "engine/app/FieldAccess.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/data/StateDump.h"
 
@@ -59,6 +60,8 @@ void ScriptRunner::FrameBegin() {
         host_.inject(PointerEvent::Up(*pendingRelease_));
         pendingRelease_.reset();
     }
+    // The first command waits for the first scene: a script speaks of its objects.
+    if (next_ == 0 && world().scenes().isLoading()) return;
     const TimeState& time = world().time();
     if (waitUntilTime_ >= 0 && time.realtime + 1e-6 < waitUntilTime_) return;
     if (waitUntilFrame_ >= 0 && static_cast<long long>(time.frameCount) < waitUntilFrame_) return;
