@@ -6,12 +6,16 @@
 #include <iostream>
 #include <thread>
 
+#include "engine/app/ScriptRunner.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/data/Project.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/SqliteStore.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectNode.h"
+#include "engine/ui/UiInput.h"
 
 namespace engine {
 namespace {
@@ -31,9 +35,27 @@ bool ShouldStop(const World& world, const Options& o, std::uint64_t frames, doub
     return false;
 }
 
-}  // namespace
+// Scripts drive the same UI input path as the mouse.
+ScriptHost UiScriptHost(World& world) {
+    ScriptHost host;
+    host.inject = [&world](const PointerEvent& e) { world.Module<UiInput>().Inject(e); };
+    host.canvasToScreen = [&world](glm::vec2 p) {
+        const std::vector<Canvas*> canvases = CanvasesInDrawOrder(world);
+        if (!canvases.empty()) return canvases.front()->CanvasToScreen(p);
+        // No canvas yet: the portrait reference fitted to the screen, as a canvas would be.
+        const ScreenSize screen = world.Module<UiInput>().screenSize();
+        const float scale = std::min(screen.width / 1080.0f, screen.height / 1920.0f);
+        return glm::vec2(p.x * scale, screen.height - p.y * scale);
+    };
+    host.screenRectOf = [](const GameObject& object) -> std::optional<UiRect> {
+        const RectNode* node = object.GetComponent<RectNode>();
+        if (!node || !node->canvas()) return std::nullopt;
+        return node->screenRect();
+    };
+    return host;
+}
 
-void RegisterEngineTypes() {}
+}  // namespace
 
 int RunApplication(int argc, const char* const* argv, const AppSetup& setup) {
     std::string error;
@@ -46,6 +68,17 @@ int RunApplication(int argc, const char* const* argv, const AppSetup& setup) {
     if (options.help) {
         std::cout << UsageText(argv[0]);
         return 0;
+    }
+
+    // A bad script is refused before anything runs or is written.
+    std::optional<Script> script;
+    if (!options.script.empty()) {
+        std::vector<std::string> scriptErrors;
+        script = LoadScript(options.script, scriptErrors);
+        if (!script) {
+            for (const std::string& e : scriptErrors) std::cerr << argv[0] << ": " << e << '\n';
+            return 2;
+        }
     }
 
     std::signal(SIGINT, OnStopSignal);
@@ -74,8 +107,18 @@ int RunApplication(int argc, const char* const* argv, const AppSetup& setup) {
                   << '\n';
         return 2;
     }
+    if (options.autoplay && !setup.autoplay) {
+        std::cerr << argv[0] << ": --autoplay: this program has no bot\n";
+        return 2;
+    }
     if (setup.onStart) setup.onStart(world);
+    if (options.autoplay) setup.autoplay(world);
     world.scenes().LoadScene(first);
+    if (script) {
+        ScriptHost host = UiScriptHost(world);
+        // Without a frame or time limit the script's end is the run's end.
+        world.Module<ScriptRunner>().Run(std::move(*script), std::move(host), !options.frames && !options.seconds);
+    }
 
     std::uint64_t frames = 0;
     if (!options.headless)

@@ -18,6 +18,8 @@ struct AppSetup {
     std::function<void()> registerTypes;
     /// Called once the world and its services exist, before the first scene loads.
     std::function<void(World&)> onStart;
+    /// Starts the bot for --autoplay; unset means the program refuses the flag.
+    std::function<void(World&)> autoplay;
 };
 
 /// Registers every component type of the engine modules (idempotent).

@@ -84,6 +84,57 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::
                 return std::nullopt;
             }
             o.frameSeconds = static_cast<float>(s);
+        } else if (flag == "--window") {
+            if (!value(v)) return std::nullopt;
+            const std::size_t x = v.find('x');
+            int w = 0, h = 0;
+            if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) || w < 64 ||
+                h < 64 || w > 8192 || h > 8192) {
+                error = "--window takes WIDTHxHEIGHT from 64 to 8192, not '" + v + "'";
+                return std::nullopt;
+            }
+            o.windowWidth = w;
+            o.windowHeight = h;
+        } else if (flag == "--screenshot") {
+            if (!value(o.screenshot)) return std::nullopt;
+            if (o.screenshot.empty()) {
+                error = "--screenshot needs a file";
+                return std::nullopt;
+            }
+        } else if (flag == "--script") {
+            if (!value(o.script)) return std::nullopt;
+            if (o.script.empty()) {
+                error = "--script needs a file";
+                return std::nullopt;
+            }
+        } else if (flag == "--autoplay") {
+            o.autoplay = true;
+        } else if (flag == "--device-memory") {
+            int mb = 0;
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, mb) || mb <= 0) {
+                error = "--device-memory takes megabytes, not '" + v + "'";
+                return std::nullopt;
+            }
+            o.deviceMemoryMb = mb;
+        } else if (flag == "--battery" || flag == "--ad-fill") {
+            double f = 0;
+            if (!value(v)) return std::nullopt;
+            if (!ParseDouble(v, f) || f < 0 || f > 1) {
+                error = flag + " takes a fraction from 0 to 1, not '" + v + "'";
+                return std::nullopt;
+            }
+            (flag == "--battery" ? o.batteryLevel : o.adFill) = static_cast<float>(f);
+        } else if (flag == "--ad-latency") {
+            double s = 0;
+            if (!value(v)) return std::nullopt;
+            if (!ParseDouble(v, s) || s < 0 || s > 60) {
+                error = "--ad-latency takes seconds from 0 to 60, not '" + v + "'";
+                return std::nullopt;
+            }
+            o.adLatency = static_cast<float>(s);
+        } else if (flag == "--ads-offline") {
+            o.adsOffline = true;
         } else {
             error = "unknown flag '" + flag + "' (see --help)";
             return std::nullopt;
@@ -102,6 +153,15 @@ std::string UsageText(const std::string& program) {
   --scene NAME|INDEX    open this scene of the build list first
   --assets DIR          assets folder (default: the source tree's assets/)
   --frame-time S        fixed frame time of headless runs (default 1/60)
+  --window WxH          window size in pixels (default 540x960)
+  --screenshot FILE     write a PNG of the last frame when the run stops
+  --script FILE         run an automation script (see engine/app/Script.h)
+  --autoplay            a bot plays
+  --device-memory MB    pretend the device has this much memory
+  --battery F           pretend the battery is at this level, 0 to 1
+  --ads-offline         no ad network is reachable
+  --ad-fill F           fill rate of the ad networks, 0 to 1
+  --ad-latency S        seconds an ad takes to load
 )";
 }
 

@@ -17,6 +17,16 @@ struct Options {
     std::string scene;                     ///< name or build index of the first scene
     std::string assetsDir;                 ///< empty: the default assets folder
     float frameSeconds = 1.0f / 60.0f;     ///< fixed frame time of headless runs
+    int windowWidth = 540;                 ///< window size; portrait by default
+    int windowHeight = 960;
+    std::string screenshot;                ///< PNG written when the run stops (after --frames/--seconds)
+    std::string script;                    ///< automation script to run
+    bool autoplay = false;                 ///< a bot plays
+    std::optional<int> deviceMemoryMb;     ///< pretend the device has this much memory
+    std::optional<float> batteryLevel;     ///< pretend the battery is at this level (0..1)
+    bool adsOffline = false;               ///< no ad network is reachable
+    std::optional<float> adFill;           ///< fill rate of both ad networks (0..1)
+    std::optional<float> adLatency;        ///< seconds an ad takes to load
     bool help = false;
 };
 

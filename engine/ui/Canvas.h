@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -15,6 +16,7 @@ template <class C>
 class TypeBuilder;
 class Graphic;
 class GameObject;
+class World;
 
 /// How the reference resolution is scaled to the screen.
 enum class CanvasScaleMode {
@@ -70,5 +72,9 @@ public:
 
     static void Reflect(TypeBuilder<Canvas>& t);
 };
+
+/// The world's top-level canvases that are active and enabled, in the order they draw (bottom
+/// first): sortOrder, then creation. Valid until the next change to the hierarchy.
+std::vector<Canvas*> CanvasesInDrawOrder(World& world);
 
 }  // namespace engine

@@ -8,6 +8,9 @@
 
 namespace engine {
 
+template <class C>
+class TypeBuilder;
+
 class Graphic : public Component {
 public:
     /// Linear r, g, b, a in 0..1. Opaque white by default.
@@ -17,6 +20,12 @@ public:
 
     /// color.a times every canvas group alpha above.
     float effectiveAlpha() const;
+
+    /// Adds the fields every graphic has to a derived type's table (Graphic itself is abstract).
+    template <class G>
+    static void ReflectGraphic(TypeBuilder<G>& t) {
+        t.template Field<glm::vec4>("color", &G::color).template Field<bool>("raycastTarget", &G::raycastTarget);
+    }
 
 protected:
     Graphic() = default;

@@ -25,6 +25,21 @@ TEST(CommandLine, ReadsEveryFlag) {
     EXPECT_EQ(o->dataDir, "/tmp/x");
     EXPECT_EQ(o->scene, "Idle Part");
     EXPECT_FLOAT_EQ(o->frameSeconds, 0.02f);
+
+    o = Parse({"--window", "720x1280", "--screenshot", "a.png", "--script", "s.txt", "--autoplay", "--device-memory",
+               "1024", "--battery", "0.2", "--ads-offline", "--ad-fill", "0.5", "--ad-latency", "2"},
+              error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->windowWidth, 720);
+    EXPECT_EQ(o->windowHeight, 1280);
+    EXPECT_EQ(o->screenshot, "a.png");
+    EXPECT_EQ(o->script, "s.txt");
+    EXPECT_TRUE(o->autoplay);
+    EXPECT_EQ(o->deviceMemoryMb, 1024);
+    EXPECT_FLOAT_EQ(*o->batteryLevel, 0.2f);
+    EXPECT_TRUE(o->adsOffline);
+    EXPECT_FLOAT_EQ(*o->adFill, 0.5f);
+    EXPECT_FLOAT_EQ(*o->adLatency, 2.0f);
 }
 
 TEST(CommandLine, RejectsBadInputWithAMessage) {
@@ -38,6 +53,14 @@ TEST(CommandLine, RejectsBadInputWithAMessage) {
         {{"--data-dir", ""}, "--data-dir needs a folder"},
         {{"--frame-time", "0"}, "--frame-time takes seconds between 0 and 1"},
         {{"--fly"}, "unknown flag '--fly'"},
+        {{"--window", "720"}, "--window takes WIDTHxHEIGHT"},
+        {{"--window", "10x10"}, "--window takes WIDTHxHEIGHT"},
+        {{"--window", "720x1280x3"}, "--window takes WIDTHxHEIGHT"},
+        {{"--screenshot", ""}, "--screenshot needs a file"},
+        {{"--device-memory", "0"}, "--device-memory takes megabytes"},
+        {{"--battery", "1.5"}, "--battery takes a fraction"},
+        {{"--ad-fill", "-0.1"}, "--ad-fill takes a fraction"},
+        {{"--ad-latency", "inf"}, "--ad-latency takes seconds"},
     };
     for (const auto& [args, message] : cases) {
         std::string error;

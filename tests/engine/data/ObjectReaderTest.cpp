@@ -106,8 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
                 R"({"name": "A", "components": [{"type": "Door", "onOpen": [{"target": "A", "component": "Door", "method": "SetSpeed", "arg": "x"}]}]})",
                 "the argument does not fit Door.SetSpeed"},
         BadCase{"not an object", R"([3])", "an object must be a JSON object, got an integer"}),
-    [](const auto& info) {
-        std::string name = info.param.what;
+    [](const auto& testInfo) {
+        std::string name = testInfo.param.what;
         for (char& ch : name)
             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return name;
