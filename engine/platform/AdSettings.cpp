@@ -2,6 +2,8 @@
 #include "engine/platform/AdSettings.h"
 
 #include <algorithm>
+#include <charconv>
+#include <string>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -55,11 +57,16 @@ Reader Bool(bool& field) {
     };
 }
 
+std::string Text(float value) {
+    char text[32];
+    return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+
 Reader Number(float& field, float min, float max) {
     return [&field, min, max](const Json& v, const std::string& path) -> std::string {
         if (!v.is_number()) return path + " must be a number";
         const double d = v.get<double>();
-        if (!(d >= min && d <= max)) return path + " must be from " + Json(min).dump() + " to " + Json(max).dump();
+        if (!(d >= min && d <= max)) return path + " must be from " + Text(min) + " to " + Text(max);
         field = static_cast<float>(d);
         return {};
     };
