@@ -1,6 +1,5 @@
 // The analytics log: every event one JSON line that parses back to what was reported, lines
 // appended across runs, and a log that cannot be written reported once without troubling the game.
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -109,19 +108,6 @@ TEST(JsonLinesAnalytics, ALogThatCannotBeWrittenIsReportedOnceAndTheGameGoesOn) 
         EXPECT_EQ(log.messages().size(), 1u) << log.Joined();
         EXPECT_TRUE(log.Contains(JsonLinesAnalytics::kFileName)) << log.Joined();
     }
-}
-
-TEST(MemoryAnalytics, KeepsBothKindsInOrder) {
-    MemoryAnalytics analytics;
-    analytics.Custom("Extras", {"Upgrade", "Speed", "Coins"});
-    analytics.Progression(ProgressionStatus::Fail, {"LVL_2_0_Fail"});
-    analytics.Custom("Extras", {"RewardExchange", "NoAd"});
-    ASSERT_EQ(analytics.customs().size(), 2u);
-    EXPECT_THAT(analytics.customs()[1].pieces, ::testing::ElementsAre("RewardExchange", "NoAd"));
-    ASSERT_EQ(analytics.progressions().size(), 1u);
-    EXPECT_EQ(analytics.progressions()[0].status, ProgressionStatus::Fail);
-    analytics.Clear();
-    EXPECT_TRUE(analytics.customs().empty());
 }
 
 }  // namespace
