@@ -151,6 +151,8 @@ std::string GameSceneJson(const GameSceneSpec& spec) {
         levelRefs.push_back("Levels/" + name);
     }
     objects.push_back({{"name", "Levels"}, {"children", levels}});
+    objects.push_back({{"name", "Clouds"}});
+    objects.push_back({{"name", "Water"}});
     objects.push_back({{"name", "Controller"},
                        {"components",
                         {{{"type", "GameManager"},
@@ -174,7 +176,9 @@ std::string GameSceneJson(const GameSceneSpec& spec) {
                           {"princeEnding", "Endings/Prince"},
                           {"decorEnding", "Endings/Decor"},
                           {"gemEnding", "Endings/Gem"},
-                          {"brideMakeOverData", "Endings/Bride"}}}}});
+                          {"brideMakeOverData", "Endings/Bride"},
+                          {"Clouds", "Clouds"},
+                          {"Water", "Water"}}}}});
     return json{{"objects", objects}}.dump(2);
 }
 
@@ -194,6 +198,17 @@ FlowTest::FlowTest() {
     auto recording = std::make_unique<RecordingStore>();
     store = recording.get();
     world().Module<engine::Platform>().SetStore(std::move(recording));
+    // The resource layer answers the game's memory reclaim by dropping unused templates.
+    world().Module<engine::Platform>().memoryNotices().reclaimRequested.Subscribe(
+        [this] { world().Module<engine::Resources>().UnloadUnused(); });
+}
+
+engine::MemoryAnalytics& FlowTest::analytics() {
+    return dynamic_cast<engine::MemoryAnalytics&>(world().Module<engine::Platform>().analytics());
+}
+
+engine::HeadlessAdPresenter& FlowTest::adScreen() {
+    return dynamic_cast<engine::HeadlessAdPresenter&>(world().Module<engine::Platform>().ads().presenter());
 }
 
 FlowTest::~FlowTest() {
