@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
@@ -23,6 +24,11 @@ engine::Platform& Services() { return engine::Platform::Get(); }
 // Gigabytes with one decimal, rounded up, as the ads manager reports the device: 2900 MB is 2.9.
 float DeviceMemoryGb() {
     return std::ceil(static_cast<float>(Services().systemInfo().SystemMemoryMb()) / 102.4f) / 10.0f;
+}
+
+// A sound cue at volume 1, under the player's sound switch.
+void PlayCue(std::string_view cue) {
+    engine::Audio::Get().PlayOneShot(cue, 1.0f * static_cast<float>(GameData::SoundVolume()));
 }
 
 // The level's analytics name: visible level id and visible sub-level, as they are right now.
@@ -128,6 +134,7 @@ void GameManager::FailScreen(engine::Ref<engine::GameObject> screen, float anima
     if (Player && Player->PrincessAnim) Player->PrincessAnim->speed = animationSpeed;
     if (Player) Player->TempStop = true;
     SetShown(screen, true);
+    PlayCue("Fail");
     ReportLevel(suffix, engine::ProgressionStatus::Fail, suffix);
 }
 
@@ -136,6 +143,7 @@ void GameManager::LvlFail() { FailScreen(LvlFailscreen, 0.0f, "_Fail"); }
 void GameManager::LvlFailOnEnd() { FailScreen(LvlFailscreenOnEnd, 1.0f, "_FailEnd"); }
 
 void GameManager::Revive() {
+    PlayCue("ButtonClick");
     engine::AdShowCallbacks callbacks;
     // The reward arrives frames later, through the dispatcher; the scene may have gone by then.
     callbacks.onReward = [self = engine::Ref<GameManager>(this)] {
@@ -163,6 +171,7 @@ void GameManager::LvlComplete(float delayTime) {
     if (coinGenerator) coinGenerator->Generate(nullptr, -1);
     Delay(
         [] {
+            PlayCue("Win");
             ReportLevel("_Complet", engine::ProgressionStatus::Complete, "_Complete");
             // Counters in this order: the scene's own pair moves before LevelNo addresses the next.
             GameData::SetSubLevelNo(GameData::SubLevelNo() + 1);

@@ -141,6 +141,8 @@ protected:
     /// What the game reported, and the ads it showed.
     engine::MemoryAnalytics& analytics();
     engine::HeadlessAdPresenter& adScreen();
+    /// "cue@volume" for every one-shot played, in order.
+    std::vector<std::string> Sounds();
     engine::GameObject* FindPath(const std::string& path);
     bool Shown(const std::string& path);
 

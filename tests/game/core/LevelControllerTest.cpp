@@ -287,6 +287,22 @@ TEST_F(LevelControllerTest, OnlyTheRunsRestartAsksForAnInterstitial) {
     }
 }
 
+TEST_F(LevelControllerTest, FailReviveAndCompletionEachPlayTheirCueUnderTheSoundSwitch) {
+    OpenGame();
+    Press(kSteeringPoint);
+    manager().LvlFail();
+    EXPECT_EQ(Sounds(), Strings{"Fail@1.0"});
+    Tap(kReviveButton);
+    EXPECT_EQ(Sounds(), (Strings{"Fail@1.0", "ButtonClick@1.0"}));
+
+    GameData::SetSoundVolume(0);
+    manager().LvlComplete(1.0f);
+    tw.RunSeconds(0.9f);
+    EXPECT_EQ(Sounds().size(), 2u) << "the win waits for the delay";
+    tw.RunSeconds(0.2f);
+    EXPECT_EQ(Sounds().back(), "Win@0.0") << "the sound switch is off";
+}
+
 struct MemoryCase {
     int megabytes;
     bool decorated;
