@@ -28,7 +28,7 @@ float DeviceMemoryGb() {
 
 // A sound cue at volume 1, under the player's sound switch.
 void PlayCue(std::string_view cue) {
-    engine::Audio::Get().PlayOneShot(cue, 1.0f * static_cast<float>(GameData::SoundVolume()));
+    engine::Audio::Get().PlayOneShot(cue, static_cast<float>(GameData::SoundVolume()));
 }
 
 // The level's analytics name: visible level id and visible sub-level, as they are right now.
