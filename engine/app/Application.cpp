@@ -7,11 +7,13 @@
 #include <thread>
 
 #include "engine/app/ScriptRunner.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/data/Project.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/PlatformServices.h"
 #include "engine/platform/SqliteStore.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectNode.h"
@@ -55,6 +57,23 @@ ScriptHost UiScriptHost(World& world) {
     return host;
 }
 
+PlatformSetup PlatformSetupFor(const Options& options, const std::filesystem::path& dataFolder,
+                               const std::filesystem::path& assets, std::uint64_t seed) {
+    PlatformSetup ps;
+    ps.dataFolder = dataFolder;
+    ps.assetsFolder = assets;
+    ps.headless = options.headless;
+    ps.seed = seed;
+    for (AdNetworkOverrides* network : {&ps.overrides.ads.primary, &ps.overrides.ads.mediation}) {
+        if (options.adsOffline) network->reachable = false;
+        network->fillRate = options.adFill;
+        network->loadLatencySeconds = options.adLatency;
+    }
+    ps.overrides.deviceMemoryMb = options.deviceMemoryMb;
+    if (options.batteryLevel) ps.overrides.battery = BatteryState{*options.batteryLevel, false};
+    return ps;
+}
+
 }  // namespace
 
 int RunApplication(int argc, const char* const* argv, const AppSetup& setup) {
@@ -85,7 +104,8 @@ int RunApplication(int argc, const char* const* argv, const AppSetup& setup) {
     std::signal(SIGTERM, OnStopSignal);
 
     World world;
-    world.random().Seed(options.seedGiven ? options.seed : ClockSeed());
+    const std::uint64_t seed = options.seedGiven ? options.seed : ClockSeed();
+    world.random().Seed(seed);
     RegisterEngineTypes();
     if (setup.registerTypes) setup.registerTypes();
 
@@ -97,6 +117,8 @@ int RunApplication(int argc, const char* const* argv, const AppSetup& setup) {
     }
 
     const std::filesystem::path assets = options.assetsDir.empty() ? DefaultAssetsRoot() : std::filesystem::path(options.assetsDir);
+    RegisterPlatformServices(world, PlatformSetupFor(options, dataFolder, assets, seed));
+    SetupAudio(world, options.headless);
     if (!LoadProject(world, assets, error)) {
         std::cerr << argv[0] << ": " << error << '\n';
         return 1;

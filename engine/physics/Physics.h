@@ -26,7 +26,7 @@ public:
     static glm::vec3 gravity();
     static void SetGravity(const glm::vec3& g);
 
-    /// See PhysicsWorld::Raycast. An infinite `maxDistance` is cut to 10000 units.
+    /// See PhysicsWorld::Raycast; an infinite `maxDistance` reaches 10000 units.
     static bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, unsigned layerMask,
                         RaycastHit& hit, bool hitTriggers = false);
     static std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius,

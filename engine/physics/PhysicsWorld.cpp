@@ -445,7 +445,7 @@ struct PhysicsWorld::Impl {
         auto free = [c](int bit) { return (c & bit) ? 0.0f : 1.0f; };
         body.setLinearFactor(btVector3(free(2), free(4), free(8)));
         body.setAngularFactor(btVector3(free(16), free(32), free(64)));
-        body.setDamping(std::clamp(s.drag, 0.0f, 1.0f), std::clamp(s.angularDrag, 0.0f, 1.0f));
+        body.setDamping(0, 0);  // drag is applied before each step, see ApplyDrag
         body.updateInertiaTensor();
         // Sleeping bodies would not notice colliders moved or removed under them.
         body.forceActivationState(DISABLE_DEACTIVATION);
@@ -553,6 +553,17 @@ struct PhysicsWorld::Impl {
         retired.clear();
     }
 
+    // Each step multiplies velocities by 1 / (1 + drag * dt): stable for any drag, and the same
+    // rule as common engines use.
+    void ApplyDrag(float dt) {
+        for (auto& b : bodies) {
+            if (!b->inWorld || b->settings.isKinematic) continue;
+            const float linear = std::max(b->settings.drag, 0.0f), angular = std::max(b->settings.angularDrag, 0.0f);
+            if (linear > 0) b->body->setLinearVelocity(b->body->getLinearVelocity() / (1 + linear * dt));
+            if (angular > 0) b->body->setAngularVelocity(b->body->getAngularVelocity() / (1 + angular * dt));
+        }
+    }
+
     void WriteBack() {
         for (auto& b : bodies) {
             if (!b->inWorld || b->settings.isKinematic) continue;
@@ -577,10 +588,10 @@ struct PhysicsWorld::Impl {
         std::vector<TriggerPair> now;
         for (int i = 0; i < queryDispatcher.getNumManifolds(); ++i) {
             const btPersistentManifold* m = queryDispatcher.getManifoldByIndexInternal(i);
-            bool touching = false;
-            for (int k = 0; k < m->getNumContacts() && !touching; ++k)
-                touching = Penetrates(m->getContactPoint(k).getDistance());
-            if (!touching) continue;
+            bool overlapping = false;
+            for (int k = 0; k < m->getNumContacts() && !overlapping; ++k)
+                overlapping = Penetrates(m->getContactPoint(k).getDistance());
+            if (!overlapping) continue;
             const ColliderEntry* x = QueryEntryOf(m->getBody0());
             const ColliderEntry* y = QueryEntryOf(m->getBody1());
             if (!x || !y || !TriggerPairQualifies(*x, *y)) continue;
@@ -714,6 +725,7 @@ void PhysicsWorld::FixedStep(float dt) {
     if (!(dt > 0.0f)) return;
     Impl& im = *impl_;
     im.Sync();
+    im.ApplyDrag(dt);
     im.dynamics.stepSimulation(dt, 0, dt);
     im.WriteBack();
     im.Sync();  // colliders of bodies follow them before overlaps are found
@@ -725,7 +737,8 @@ void PhysicsWorld::SyncTransforms() { impl_->Sync(); }
 bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, unsigned layerMask,
                            RaycastHit& hit, bool hitTriggers) {
     const float length = glm::length(direction);
-    if (!(length > 1e-8f) || !(maxDistance > 0.0f) || !std::isfinite(length)) return false;
+    const bool finiteOrigin = std::isfinite(origin.x) && std::isfinite(origin.y) && std::isfinite(origin.z);
+    if (!(length > 1e-8f) || !(maxDistance > 0.0f) || !std::isfinite(length) || !finiteOrigin) return false;
     impl_->Sync();
     const float reach = std::min(maxDistance, kMaxRayDistance);
     const glm::vec3 dir = direction / length;
@@ -764,7 +777,8 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, unsigned layerMask,
                                                    bool hitTriggers) {
     std::vector<Collider*> out;
-    if (!(radius >= 0.0f)) return out;
+    const bool finite = std::isfinite(center.x) && std::isfinite(center.y) && std::isfinite(center.z);
+    if (!(radius >= 0.0f) || !std::isfinite(radius) || !finite) return out;
     impl_->Sync();
     btSphereShape sphere(std::max(radius, kMinExtent));
     btCollisionObject probe;

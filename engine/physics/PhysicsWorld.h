@@ -48,8 +48,9 @@ public:
     /// the simulation. The step and every query do this first; cheap when nothing changed.
     void SyncTransforms();
 
-    /// The nearest collider along the ray within `maxDistance` whose object's layer is in
-    /// `layerMask`; triggers only when `hitTriggers`. A ray starting inside a shape does not hit it.
+    /// The nearest collider along the ray within `maxDistance` (world units, at most 10000) whose
+    /// object's layer is in `layerMask`; triggers only when `hitTriggers`. A ray starting inside a
+    /// shape does not hit it. False for a zero direction or a non-finite origin.
     bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, unsigned layerMask,
                  RaycastHit& hit, bool hitTriggers = false);
     /// Colliders overlapping the sphere, in instance id order. Pointers valid until the next destroy.

@@ -56,9 +56,10 @@ public:
 
     /// Kilograms; values below 0.0001 count as 0.0001. 1 by default.
     float mass = 1.0f;
-    /// Fraction of the linear velocity lost per second (0 keeps it). 0 by default.
+    /// Slows the body: each physics step divides its velocity by (1 + drag * step seconds).
+    /// 0 (none) by default.
     float drag = 0.0f;
-    /// Fraction of the angular velocity lost per second. 0.05 by default.
+    /// The same for turning. 0.05 by default.
     float angularDrag = 0.05f;
     /// Falls under the world's gravity. True by default.
     bool useGravity = true;

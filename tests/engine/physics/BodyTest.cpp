@@ -40,6 +40,9 @@ INSTANTIATE_TEST_SUITE_P(Gravity, FallTest, ::testing::Values(
     FallCase{"default gravity", [](PhysicsWorld&, Rigidbody&) {}, {0, -kG, 0}},
     FallCase{"gravity set on the world", [](PhysicsWorld& p, Rigidbody&) { p.SetGravity({0, 0, -2}); }, {0, 0, -2}},
     FallCase{"gravity off for the body", [](PhysicsWorld&, Rigidbody& rb) { rb.useGravity = false; }, {0, 0, 0}},
+    FallCase{"only a trigger collider", [](PhysicsWorld&, Rigidbody& rb) {
+        rb.gameObject().GetComponent<Collider>()->isTrigger = true;
+    }, {0, -kG, 0}},
     FallCase{"kinematic", [](PhysicsWorld&, Rigidbody& rb) { rb.isKinematic = true; }, {0, 0, 0}},
     FallCase{"vertical position frozen",
              [](PhysicsWorld&, Rigidbody& rb) { rb.constraints = RigidbodyConstraints::FreezePositionY; }, {0, 0, 0}}));
@@ -167,6 +170,25 @@ TEST_F(BodyTest, FrozenAxesIgnoreVelocitiesSetOnThem) {
     EXPECT_FLOAT_EQ(ball->transform().position().y, 10.0f);
     EXPECT_EQ(rb->velocity().y, 0.0f);
     EXPECT_EQ(rb->angularVelocity(), glm::vec3(0.0f));
+}
+
+TEST_F(BodyTest, DragSlowsMovingAndTurningBodies) {
+    GameObject* ball = Sphere("Ball", {0, 0, 0}, 0.5f);
+    Rigidbody* rb = Body(ball, false);
+    rb->useGravity = false;
+    rb->drag = 2;
+    rb->angularDrag = 0;
+    rb->SetVelocity({10, 0, 0});
+    rb->SetAngularVelocity({0, 3, 0});
+    tw.Step(50);
+    EXPECT_NEAR(rb->velocity().x, 10 * std::pow(1 / (1 + 2 * kStep), 50.0f), 1e-3f);
+    EXPECT_NEAR(rb->angularVelocity().y, 3, 1e-4f) << "no angular drag";
+    rb->drag = 0;
+    rb->angularDrag = 1;
+    const float vx = rb->velocity().x;
+    tw.Step(50);
+    EXPECT_NEAR(rb->velocity().x, vx, 1e-4f) << "drag switched off";
+    EXPECT_NEAR(rb->angularVelocity().y, 3 * std::pow(1 / (1 + kStep), 50.0f), 1e-3f);
 }
 
 struct ForceCase {

@@ -90,6 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Pairs, TriggerPairTest, ::testing::Values(
     PairCase{"static solid, kinematic trigger", false, Mover::Static, true, Mover::Kinematic, true},
     PairCase{"static trigger, dynamic solid moved by code", true, Mover::Static, false, Mover::Dynamic, true},
     PairCase{"kinematic trigger, kinematic trigger", true, Mover::Kinematic, true, Mover::Kinematic, true},
+    PairCase{"kinematic solid, bodiless trigger moved by code", false, Mover::Kinematic, true, Mover::Static, true},
     PairCase{"static trigger, bodiless solid moved by code", true, Mover::Static, false, Mover::Static, false},
     PairCase{"two bodiless triggers", true, Mover::Static, true, Mover::Static, false},
     PairCase{"no trigger on either side", false, Mover::Static, false, Mover::Kinematic, false}));
