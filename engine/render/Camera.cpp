@@ -24,9 +24,10 @@ Camera* Camera::main() {
 
 glm::mat4 Camera::ViewMatrix() const {
     const Transform& t = transform();
-    const glm::vec3 eye = t.position();
-    // The camera looks along its forward (+z) axis; GL views look down -z.
-    return glm::lookAt(eye, eye + t.forward(), t.up());
+    // The world is left-handed (+x right, +y up, +z forward); GL's eye space looks down -z, so
+    // the view mirrors z. Backends flip their front-face winding to match.
+    const glm::mat4 pose = glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
+    return glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(pose);
 }
 
 glm::mat4 Camera::ProjectionMatrix(float aspect) const {

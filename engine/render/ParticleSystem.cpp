@@ -162,7 +162,13 @@ void ParticleSystem::Awake() {
 
 void ParticleSystem::OnEnable() {
     gameObject().world().Module<RenderSystem>().Add(this);
-    if (playOnAwake) Play();
+    // The first play waits for Start, so that code which adds the component can set it up first.
+    if (playOnAwake && started_) Play();
+}
+
+void ParticleSystem::Start() {
+    started_ = true;
+    if (playOnAwake && !emitting_) Play();
 }
 
 void ParticleSystem::OnDisable() {

@@ -103,6 +103,7 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    void Start() override;
     void OnDisable() override;
     void Update() override;
 
@@ -116,6 +117,7 @@ private:
     float emitClock_ = 0.0f;  // seconds since Play
     float emitDebt_ = 0.0f;   // fractional particles owed to the rate
     bool emitting_ = false;
+    bool started_ = false;
     mutable ParticleSettings presetCache_;
     mutable ParticlePreset cachedPreset_ = ParticlePreset::Custom;
 };

@@ -36,7 +36,7 @@ struct RenderSettings {
     /// Linear fog from fogStart (clear) to fogEnd (all fog colour), in units from the camera.
     float fogStart = 25.0f;
     float fogEnd = 90.0f;
-    glm::vec4 ambientColor{0.52f, 0.52f, 0.58f, 1.0f};
+    glm::vec4 ambientColor{0.46f, 0.46f, 0.52f, 1.0f};
     /// The sky material ("_RampTex" holds its ramp); null clears to the camera's colour.
     MaterialRef skybox;
     /// 0: no outlines or highlights, 1: outlines and highlights, 2: also smoothed edges.
