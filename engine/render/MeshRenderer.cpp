@@ -1,6 +1,8 @@
 // Mesh renderers: shape, overrides and registration with the render system.
 #include "engine/render/MeshRenderer.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
@@ -69,11 +71,18 @@ glm::vec4 MeshRenderer::color() const {
     return sharedMaterial().color;
 }
 
-const MeshData& MeshRenderer::meshData() {
+const MeshData& MeshRenderer::meshData(int quality) {
     const MeshShape now = shape();
-    if (!mesh_ || !now.SameAs(meshShape_)) {
-        mesh_ = &gameObject().world().Module<RenderSystem>().meshes().Get(now);
+    if (!mesh_ || quality != meshQuality_ || !now.SameAs(meshShape_)) {
+        MeshShape built = now;
+        if (built.segments < 3 && mesh != PrimitiveType::Box && mesh != PrimitiveType::Plane && mesh != PrimitiveType::Quad) {
+            static constexpr int kRound[] = {12, 18, 24};
+            const int round = kRound[std::clamp(quality, 0, 2)];
+            built.segments = mesh == PrimitiveType::Torus ? round + round / 3 : mesh == PrimitiveType::RoundedBox ? round / 2 + 4 : round;
+        }
+        mesh_ = &gameObject().world().Module<RenderSystem>().meshes().Get(built);
         meshShape_ = now;
+        meshQuality_ = quality;
     }
     return *mesh_;
 }

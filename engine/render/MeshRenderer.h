@@ -47,8 +47,9 @@ public:
     SurfaceParams surface() const;
     const Material& sharedMaterial() const;
 
-    /// The mesh, built or found in the cache on first use and again after a shape change.
-    const MeshData& meshData();
+    /// The mesh, built or found in the cache on first use and again after a shape change. Round
+    /// shapes without a segment count get fewer segments at lower render quality (0..2).
+    const MeshData& meshData(int quality = 2);
 
     void OnEnable() override;
     void OnDisable() override;
@@ -58,6 +59,7 @@ public:
 private:
     const MeshData* mesh_ = nullptr;
     MeshShape meshShape_;
+    int meshQuality_ = -1;
 };
 
 }  // namespace engine

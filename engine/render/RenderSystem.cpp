@@ -140,7 +140,7 @@ void RenderSystem::GatherMeshes(const glm::mat4& viewProjection) {
     FrameData& f = frame_;
     const Frustum frustum(viewProjection);
     for (MeshRenderer* r : meshRenderers_) {
-        const MeshData& mesh = r->meshData();
+        const MeshData& mesh = r->meshData(f.quality);
         MeshDraw d;
         d.model = r->transform().localToWorldMatrix();
         const glm::vec3 centre = glm::vec3(d.model * glm::vec4((mesh.boundsMin + mesh.boundsMax) * 0.5f, 1.0f));
