@@ -354,7 +354,7 @@ void RenderSystem::GatherTexts(const glm::mat3& basis) {
 
 void RenderSystem::GatherUi(int width, int height) {
 #if RENDER_WITH_UI
-    frame_.uiGraphicCount = DrawCanvases(world(), frame_.uiQuads, screenSize(), width, height);
+    frame_.uiGraphicCount = DrawCanvases(world(), frame_.uiQuads, width, height);
 #else
     (void)width;
     (void)height;
@@ -364,6 +364,9 @@ void RenderSystem::GatherUi(int width, int height) {
 void RenderSystem::Render() {
     if (!renderer_) return;
     const ScreenSize s = renderer_->screenSize();
+#if RENDER_WITH_UI
+    SetUiScreenSize(world(), s);  // the canvases fit whatever the window is now
+#endif
     renderer_->DrawFrame(BuildFrame(s.width, s.height, true));
 }
 
