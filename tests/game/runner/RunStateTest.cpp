@@ -65,6 +65,8 @@ struct StartCase {
     float motherVal;
 };
 
+void PrintTo(const StartCase& c, std::ostream* out) { *out << c.what; }
+
 class RunStartByKindTest : public RunStateTest, public ::testing::WithParamInterface<StartCase> {};
 
 TEST_P(RunStartByKindTest, TheBabyStartsTheWayItsLevelKindMoves) {
@@ -138,6 +140,8 @@ struct HurdleCase {
     LevelType type;
     Strings calls;
 };
+
+void PrintTo(const HurdleCase& c, std::ostream* out) { *out << c.what; }
 
 class HurdleByKindTest : public RunStateTest, public ::testing::WithParamInterface<HurdleCase> {};
 
