@@ -1,0 +1,278 @@
+// The meter test world.
+#include "tests/game/meter/MeterFixture.h"
+
+#include <cstdio>
+#include <sstream>
+
+#include "engine/app/Application.h"
+#include "game/core/GameData.h"
+#include "game/meter/MeterCues.h"
+#include "game/meter/MeterTypes.h"
+#include "game/runner/RunnerCues.h"
+
+namespace game::testing {
+namespace {
+
+std::string Number(float v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
+    return text;
+}
+
+engine::GameObject* Child(engine::GameObject* parent, const std::string& name, bool active = true) {
+    engine::GameObject* o = parent->world().CreateObject(name, parent->scene());
+    o->transform().SetParent(&parent->transform(), false);
+    o->SetActive(active);
+    return o;
+}
+
+engine::Animator* MakeAnimator(engine::GameObject* on) {
+    using engine::AnimParameterKind;
+    auto* a = on->AddComponent<engine::Animator>();
+    for (const char* trigger : {"Idle", "Walk", "Run", "Falling", "Stumble", "Crawl", "SadWalk", "CatWalk"})
+        a->parameters.push_back({trigger, AnimParameterKind::Trigger});
+    a->parameters.push_back({"val", AnimParameterKind::Float});
+    a->states = {{"Idle", 1.0f, true}, {"Falling", 1.0f, false}};
+    a->transitions.push_back({"", "Falling", {{"Falling", engine::AnimConditionMode::If}}});
+    a->transitions.push_back({"Falling", "Idle", {}, 1.0f});
+    return a;
+}
+
+engine::SceneEventCall Call(engine::GameObject* target, const char* component, const char* method) {
+    engine::SceneEventCall call;
+    call.target = target;
+    call.component = component;
+    call.method = method;
+    return call;
+}
+
+}  // namespace
+
+glm::vec4 GradeColour(float value) { return {value, value, value, 1.0f}; }
+
+MeterTest::MeterTest() : tw(1, kStep) {
+    engine::RegisterEngineTypes();
+    engine::RegisterRenderTypes();
+    RegisterMeterTypes();
+    world().layers().SetName(8, "Ground");
+    world().layers().SetName(9, "Player");
+    RunnerCues::vibrate = [this](int ms) { cues.push_back("vibrate " + std::to_string(ms)); };
+    RunnerCues::playSound = [this](std::string_view sound, float volume) {
+        cues.push_back("sound " + std::string(sound) + " " + Number(volume));
+    };
+    MeterCues::spawnParticles = [this](std::string_view particle, glm::vec3 at, glm::vec3, engine::Transform* parent,
+                                       bool loop, glm::vec3) {
+        std::string line = "particle " + std::string(particle) + " " + Number(at.x) + "," + Number(at.y) + "," + Number(at.z);
+        if (parent) line += " parented";
+        if (loop) line += " looping";
+        cues.push_back(line);
+    };
+    MeterCues::playBabyCry = [this](std::string_view sound, float volume) {
+        cues.push_back("cry " + std::string(sound) + " " + Number(volume));
+    };
+    MeterCues::stopBabyCry = [this] { cues.push_back("stop cry"); };
+}
+
+MeterTest::~MeterTest() {
+    RunnerCues::vibrate = nullptr;
+    RunnerCues::playSound = nullptr;
+    MeterCues::spawnParticles = nullptr;
+    MeterCues::playBabyCry = nullptr;
+    MeterCues::stopBabyCry = nullptr;
+}
+
+void MeterTest::Open(const LevelSetup& setup) {
+    // A second level in one test replaces the first, controller and all.
+    for (engine::GameObject* o : world().objects())
+        if (o->scene() == &world().scenes().activeScene() && !o->transform().parent()) engine::DestroyImmediate(o);
+    costumeEvents.clear();
+    world().BeginConstruction();
+
+    ground = tw.Create("Ground");
+    ground->SetLayer(8);
+    ground->transform().SetPosition({0.0f, -0.5f, 150.0f});
+    ground->AddComponent<engine::BoxCollider>()->size = {8.0f, 1.0f, 400.0f};
+    camera = tw.Create("Main Camera");
+    camera->transform().SetPosition({0.0f, 5.5f, -7.0f});
+    camera->transform().SetEulerAngles({25.0f, 0.0f, 0.0f});
+
+    // The mother: body, model with her controller, reactions and costumes, the baby and its rides.
+    engine::GameObject* body = tw.Create("Player");
+    body->SetLayer(9);
+    body->SetTag("Player");
+    auto* capsule = body->AddComponent<engine::CapsuleCollider>();
+    capsule->center = {0.0f, 0.85f, 0.0f};
+    capsule->height = 1.7f;
+    capsule->radius = 0.3f;
+    auto* rigidbody = body->AddComponent<engine::Rigidbody>();
+    rigidbody->isKinematic = true;
+    engine::GameObject* model = Child(body, "Mother");
+    motherAnim = MakeAnimator(model);
+    engine::GameObject* baby = Child(body, "Baby");
+    babyAnim = MakeAnimator(baby);
+    car = Child(body, "Car", false);
+    wings = Child(body, "Wings", false);
+    babyLeftBehind = Child(body, "Left Behind", false);
+    crying = Child(body, "Crying", false);
+
+    costumes = model->AddComponent<CoustumeController>();
+    cloth.clear();
+    for (int i = 0; i < 5; ++i) {
+        engine::GameObject* root = Child(model, "Costume " + std::to_string(i));
+        auto* costume = root->AddComponent<Coustume>();
+        Coustume_Types combination;
+        combination.Parts = {Child(root, "Dress"), Child(root, "Hair")};
+        costume->Combinations = {combination};
+        cloth.push_back(costume);
+        CoustumeData entry;
+        entry.cloth = costume;
+        static const char* const kNames[] = {"Evil", "Bad", "Neutral", "Good", "Angel"};
+        static const char* const kReactions[] = {"OnEvil", "OnBad", "OnNeutral", "OnGood", "OnAngel"};
+        entry.Name = std::string(kNames[i]) + " Mom";
+        entry.OnUpdate.calls.push_back(Call(model, "Mother", kReactions[i]));
+        costumes->Data.push_back(std::move(entry));
+    }
+    mother = model->AddComponent<Mother>();
+    mother->Baby = babyAnim;
+    mother->babyPos = babyLeftBehind;
+    mother->MainBabyCryParticle = crying;
+
+    player = body->AddComponent<PlayerMovement>();
+    player->rigidbody = rigidbody;
+    player->PrincessAnim = motherAnim;
+    player->BabyAnim = babyAnim;
+    player->car = car;
+    player->Wings = wings;
+    player->motherCoustume = costumes;
+
+    // The bar on the canvas.
+    engine::GameObject* canvas = tw.Create("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    engine::GameObject* meter = Child(canvas, "Meter");
+    engine::GameObject* fill = Child(meter, "Fill");
+    fill->AddComponent<engine::RectNode>();
+    auto* image = fill->AddComponent<engine::Image>();
+    image->SetFillAmount(setup.fill);
+    engine::GameObject* name = Child(meter, "Name");
+    nameLabel = name->AddComponent<engine::Text>();
+    failScreen = Child(canvas, "Fail", false);
+    bar = meter->AddComponent<BarHandler>();
+    bar->FillImg = image;
+    bar->Name = nameLabel;
+    bar->gradient.keys = {{0.0f, GradeColour(0.0f)}, {1.0f, GradeColour(1.0f)}};
+    bar->Index = setup.index;
+    bar->value = 0.5f + 0.25f * static_cast<float>(setup.index);
+
+    // The level controller and its tables.
+    engine::GameObject* levelObject = tw.Create("Level 1");
+    engine::GameObject* start = Child(levelObject, "Start");
+    start->transform().SetLocalPosition({0.0f, 0.0f, 2.0f});
+    level = levelObject->AddComponent<LevelProperty>();
+    level->StartingPosition = start;
+    level->startingMother = setup.start;
+    engine::GameObject* tables = tw.Create("Tables");
+    table = tables->AddComponent<PickableData>();
+    gates = tables->AddComponent<GatesData>();
+    engine::GameObject* control = tw.Create("GameManager");
+    manager = control->AddComponent<GameManager>();
+    manager->levelType = setup.type;
+    manager->Levels = {level};
+    manager->Player = player;
+    manager->playerBar = bar;
+    manager->MainCamera = camera;
+    manager->LvlFailscreen = failScreen;
+    manager->pickableData = table;
+    manager->gatesData = gates;
+
+    world().EndConstruction();
+    tw.Step();
+    // The start is done; the tests look at what follows.
+    for (std::size_t i = 0; i < costumes->Data.size(); ++i)
+        costumes->Data[i].OnUpdate.AddListener([this, i] { costumeEvents.push_back("costume " + std::to_string(i)); });
+    TakeCues();
+}
+
+void MeterTest::Run() { manager->startGame(); }
+
+void MeterTest::RunPast(float z) {
+    if (player->TempStop) Run();
+    for (int frame = 0; frame < 500 && player->transform().position().z <= z; ++frame) tw.Step();
+}
+
+void MeterTest::PlaceAt(float x) {
+    glm::vec3 at = player->transform().position();
+    at.x = x;
+    player->transform().SetPosition(at);
+}
+
+std::vector<int> MeterTest::ShownCostumes() const {
+    std::vector<int> shown;
+    for (std::size_t i = 0; i < cloth.size(); ++i) {
+        bool any = false;
+        for (const Coustume_Types& combination : cloth[i]->Combinations)
+            for (const auto& part : combination.Parts) any = any || (part && part->activeSelf());
+        if (any) shown.push_back(static_cast<int>(i));
+    }
+    return shown;
+}
+
+Strings MeterTest::TakeCues() {
+    Strings taken;
+    taken.swap(cues);
+    return taken;
+}
+
+engine::GameObject* MeterTest::MakeTemplate(const std::string& name) {
+    return world().CreateObject(name, &world().scenes().templateScene());
+}
+
+Pickable* MeterTest::MakePickable(PickableItems item, float z) {
+    world().BeginConstruction();
+    engine::GameObject* o = tw.Create("Pickable " + std::to_string(static_cast<int>(item)));
+    o->transform().SetPosition({0.0f, 0.5f, z});
+    o->AddComponent<engine::BoxCollider>()->isTrigger = true;
+    auto* pickable = o->AddComponent<Pickable>();
+    pickable->item = item;
+    pickable->GoodVisual = Child(o, "Good");
+    pickable->BadVisual = Child(o, "Bad");
+    world().EndConstruction();
+    return pickable;
+}
+
+Pickable* MeterTest::MakeCollidePickable(ItemType type, float z) {
+    Pickable* pickable = MakePickable(PickableItems::Carrot, z);
+    pickable->onlyCollide = true;
+    pickable->itemType = type;
+    return pickable;
+}
+
+Gate* MeterTest::MakeDoorTemplate() {
+    engine::GameObject* door = MakeTemplate("Door");
+    auto* gate = door->AddComponent<Gate>();
+    gate->text = Child(door, "Label")->AddComponent<engine::TextMesh>();
+    gate->_img = Child(door, "Flat Icon")->AddComponent<engine::SpriteRenderer>();
+    gate->Icon = Child(door, "Arrow")->AddComponent<engine::SpriteRenderer>();
+    gate->gradient = Child(door, "Tint")->AddComponent<engine::SpriteRenderer>();
+    gate->GoodParticle = Child(door, "Good Particle", false);
+    gate->BadParticle = Child(door, "Bad Particle", false);
+    gates->gate = gate;
+    return gate;
+}
+
+GatesHandler* MeterTest::MakePair(float z, GatePickable left, GatePickable right) {
+    world().BeginConstruction();
+    engine::GameObject* o = tw.Create("Pair");
+    o->transform().SetPosition({0.0f, 0.0f, z});
+    auto* across = o->AddComponent<engine::BoxCollider>();
+    across->isTrigger = true;
+    across->size = {6.0f, 3.0f, 0.5f};
+    across->center = {0.0f, 1.5f, 0.0f};
+    auto* pair = o->AddComponent<GatesHandler>();
+    pair->leftGatePickable = left;
+    pair->RightGatePickable = right;
+    pair->trigger = across;
+    world().EndConstruction();
+    return pair;
+}
+
+}  // namespace game::testing
