@@ -120,9 +120,11 @@ void MeterTest::Open(const LevelSetup& setup) {
     for (int i = 0; i < 5; ++i) {
         engine::GameObject* root = Child(model, "Costume " + std::to_string(i));
         auto* costume = root->AddComponent<Coustume>();
-        Coustume_Types combination;
-        combination.Parts = {Child(root, "Dress"), Child(root, "Hair")};
-        costume->Combinations = {combination};
+        for (int k = 0; k < setup.combinations; ++k) {
+            Coustume_Types combination;
+            combination.Parts = {Child(root, "Dress " + std::to_string(k)), Child(root, "Hair " + std::to_string(k))};
+            costume->Combinations.push_back(combination);
+        }
         cloth.push_back(costume);
         CoustumeData entry;
         entry.cloth = costume;
@@ -132,6 +134,7 @@ void MeterTest::Open(const LevelSetup& setup) {
         entry.OnUpdate.calls.push_back(Call(model, "Mother", kReactions[i]));
         costumes->Data.push_back(std::move(entry));
     }
+    costumes->getfromPrevious = setup.carryOver;
     mother = model->AddComponent<Mother>();
     mother->Baby = babyAnim;
     mother->babyPos = babyLeftBehind;
@@ -189,7 +192,7 @@ void MeterTest::Open(const LevelSetup& setup) {
     // The start is done; the tests look at what follows.
     for (std::size_t i = 0; i < costumes->Data.size(); ++i)
         costumes->Data[i].OnUpdate.AddListener([this, i] { costumeEvents.push_back("costume " + std::to_string(i)); });
-    TakeCues();
+    openingCues = TakeCues();
 }
 
 void MeterTest::Run() { manager->startGame(); }
@@ -214,6 +217,14 @@ std::vector<int> MeterTest::ShownCostumes() const {
         if (any) shown.push_back(static_cast<int>(i));
     }
     return shown;
+}
+
+int MeterTest::ShownCombination(const Coustume& costume) {
+    for (std::size_t k = 0; k < costume.Combinations.size(); ++k) {
+        const auto& parts = costume.Combinations[k].Parts;
+        if (!parts.empty() && parts.front() && parts.front()->activeSelf()) return static_cast<int>(k);
+    }
+    return -1;
 }
 
 Strings MeterTest::TakeCues() {

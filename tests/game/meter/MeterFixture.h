@@ -37,6 +37,10 @@ struct LevelSetup {
     /// The bar's fill and grade offset at the start.
     float fill = 0.5f;
     int index = 0;
+    /// Combinations of each costume.
+    int combinations = 1;
+    /// The costume controller's getfromPrevious.
+    bool carryOver = false;
 };
 
 class MeterTest : public ::testing::Test {
@@ -60,6 +64,8 @@ protected:
     float Fill() const { return bar->FillAmount(); }
     /// The costumes shown now, by index.
     std::vector<int> ShownCostumes() const;
+    /// The combination of `costume` that is shown, -1 for none.
+    static int ShownCombination(const Coustume& costume);
     /// What the meter asked for since the last call, and forgets it.
     Strings TakeCues();
 
@@ -75,6 +81,7 @@ protected:
 
     engine::testing::LogCapture log;  // a level without content reports itself
     engine::testing::TestWorld tw;
+    Strings openingCues;  // what the level's first frame asked for
     Strings cues;        // "sound Pick4 1", "vibrate 50", "particle Poof 0,2.5,2", "cry BabyCrying 0.35", "stop cry"
     Strings costumeEvents;  // "costume 3", each time a costume's event fires
 
