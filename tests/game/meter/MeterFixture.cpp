@@ -48,6 +48,12 @@ engine::SceneEventCall Call(engine::GameObject* target, const char* component, c
 
 }  // namespace
 
+::testing::AssertionResult Near(const glm::vec3& actual, const glm::vec3& expected) {
+    if (glm::all(glm::lessThanEqual(glm::abs(actual - expected), glm::vec3(1e-4f)))) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not ("
+                                         << expected.x << ", " << expected.y << ", " << expected.z << ")";
+}
+
 glm::vec4 GradeColour(float value) { return {value, value, value, 1.0f}; }
 
 MeterTest::MeterTest() : tw(1, kStep) {

@@ -106,6 +106,9 @@ protected:
     GatesData* gates = nullptr;
 };
 
+/// Positions equal within 1e-4 world units, with both printed when they are not.
+::testing::AssertionResult Near(const glm::vec3& actual, const glm::vec3& expected);
+
 /// The bar's colour at each grade: Evil black … Angel white, in quarter steps.
 glm::vec4 GradeColour(float value);
 
