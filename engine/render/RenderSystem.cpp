@@ -378,7 +378,15 @@ bool RenderSystem::RenderToImage(int width, int height, std::vector<std::uint8_t
     } else if (!renderer_) {
         why = "there is no renderer (headless run)";
     } else {
+#if RENDER_WITH_UI
+        // Canvases lay out for the picture itself, so a picture of any shape gets a fitted UI.
+        const ScreenSize screen = screenSize();
+        if (includeUi) SetUiScreenSize(world(), {width, height});
+#endif
         ok = renderer_->DrawToImage(BuildFrame(width, height, includeUi), rgb, why);
+#if RENDER_WITH_UI
+        if (includeUi) SetUiScreenSize(world(), screen);
+#endif
     }
     if (!ok && error) *error = why;
     return ok;
