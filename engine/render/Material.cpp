@@ -175,8 +175,15 @@ SurfaceParams Material::Resolve(const std::vector<MaterialOverride>* overrides) 
         s.mainTexture = rampTexture.get();
     } else if (mainTextureObject) {
         s.mainTexture = mainTextureObject.get();
-    } else {
-        ResolveTexture(mainTexture, s);
+    } else if (!mainTexture.empty()) {
+        if (mainTexture != resolvedName_) {
+            ResolveTexture(mainTexture, s);
+            resolvedName_ = mainTexture;
+            resolvedTexture_ = s.mainTexture;
+            resolvedRect_ = s.atlasRect;
+        }
+        s.mainTexture = resolvedTexture_;
+        s.atlasRect = resolvedRect_;
     }
     if (!overrides) return s;
     for (const MaterialOverride& o : *overrides) {

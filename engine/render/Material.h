@@ -137,6 +137,10 @@ public:
 
 private:
     std::map<std::string, glm::vec4, std::less<>> extra_;  // properties no shader reads
+    // The last looked-up texture name, so that drawing does not search for it every frame.
+    mutable std::string resolvedName_;
+    mutable const Texture* resolvedTexture_ = nullptr;
+    mutable glm::vec4 resolvedRect_{0.0f};
 };
 
 using MaterialRef = std::shared_ptr<Material>;
