@@ -327,7 +327,7 @@ void RenderSystem::GatherTexts(const glm::mat3& basis) {
         const glm::vec3 right = (tm->billboard ? basis[0] : t.right()) * scale.x;
         const glm::vec3 up = (tm->billboard ? basis[1] : t.up()) * scale.y;
         const glm::vec3 origin = t.position();
-        const float outline = tm->outline ? 0.06f * Font::kBakeLineHeight * Font::kDistancePerPixel : 0.0f;
+        const float outline = tm->outline ? 0.08f * Font::kBakeLineHeight * Font::kDistancePerPixel : 0.0f;
         const QuadMode mode = tm->bold ? QuadMode::TextBold : QuadMode::Text;
         for (const GlyphQuad& g : layout.glyphs) {
             auto at = [&](float x, float y) { return origin + right * (x + ox) + up * (oy - y); };
