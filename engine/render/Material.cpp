@@ -263,6 +263,9 @@ bool Material::ReadJson(const Json& body, std::string& error) {
         } else if (key == "shininess" || key == "outlineWidth") {
             ok = v.is_number();
             if (ok) (key == "shininess" ? shininess : outlineWidth) = v.get<float>();
+        } else if (key == "unlit") {
+            ok = v.is_boolean();
+            if (ok && v.get<bool>()) shader = ShaderKind::Unlit;
         } else if (key == "transparent") {
             ok = v.is_boolean();
             if (ok) transparent = v.get<bool>();
