@@ -1,0 +1,285 @@
+// The level controller: level choice, the run's start, fails, revive, completion and the
+// finish-line hand-over.
+#include "game/core/GameManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/anim/Animator.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/data/Reflection.h"
+#include "engine/platform/Platform.h"
+#include "game/core/FixedTouchFieldBase.h"
+#include "game/core/GameData.h"
+#include "game/core/SceneHandler.h"
+
+namespace game {
+namespace {
+
+engine::Platform& Services() { return engine::Platform::Get(); }
+
+// Gigabytes with one decimal, rounded up, as the ads manager reports the device: 2900 MB is 2.9.
+float DeviceMemoryGb() {
+    return std::ceil(static_cast<float>(Services().systemInfo().SystemMemoryMb()) / 102.4f) / 10.0f;
+}
+
+// A sound cue at volume 1, under the player's sound switch.
+void PlayCue(std::string_view cue) {
+    engine::Audio::Get().PlayOneShot(cue, static_cast<float>(GameData::SoundVolume()));
+}
+
+// The level's analytics name: visible level id and visible sub-level, as they are right now.
+std::string LevelName() {
+    return "LVL_" + std::to_string(GameData::VisibleLevelId()) + "_" + std::to_string(GameData::VisibleSubLevelNo());
+}
+
+// One custom event of kind GameData and one progression event per moment of the level.
+void ReportLevel(const char* customSuffix, engine::ProgressionStatus status, const char* progressionSuffix) {
+    const std::string level = LevelName();
+    engine::Analytics& analytics = Services().analytics();
+    analytics.Custom("GameData", {level, customSuffix});
+    analytics.Progression(status, {level + progressionSuffix});
+}
+
+}  // namespace
+
+engine::Ref<GameManager> GameManager::Instance;
+
+void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
+    if (engine::GameObject* o = object.get()) o->SetActive(shown);
+}
+
+void GameManager::SetInstance() {
+    if (Instance) return;
+    for (engine::GameObject* object : engine::World::Current().objects()) {
+        if (!object->activeInHierarchy() || object->isPendingDestroy()) continue;
+        if (GameManager* manager = object->GetComponent<GameManager>()) {
+            Instance = manager;
+            return;
+        }
+    }
+}
+
+LevelProperty* GameManager::CurrentLevel() const {
+    if (Levels.empty()) return nullptr;
+    const int last = static_cast<int>(Levels.size()) - 1;
+    const int index = std::clamp(GameData::SubLevelNo(), 0, last);
+    GameData::SetSubLevelNo(index);
+    return Levels[index].get();
+}
+
+void GameManager::Awake() {
+    if (!Instance) Instance = this;
+    ChooseLevel();
+    ResetLevel();
+}
+
+void GameManager::ChooseLevel() {
+    const int count = static_cast<int>(Levels.size());
+    if (count == 0) {
+        engine::Log::Error(engine::Concat("GameManager on '", gameObject().transform().path(), "' has no Levels"));
+        return;
+    }
+    // Once the scene's own list has been played through, every visit picks anew.
+    if (GameData::VisibleSubLevelNo() >= count) GameData::SetSubLevelNo(engine::Random::Range(0, count));
+    if (kDevelopmentBuild && CanTest) GameData::SetSubLevelNo(LevelID - 1);
+}
+
+void GameManager::ResetLevel() {
+    LevelProperty* level = CurrentLevel();
+    if (Player) Player->Reset();
+    if (level) level->Spawn();
+    FixedTouchFieldBase::Flag = false;
+    SetShown(Tutorial, true);
+    SetShown(Menu, true);
+    SetShown(GamePlayScreen, false);
+    TempTotalCash = level ? level->RewardedCash : 0;
+}
+
+void GameManager::Start() {
+    if (DeviceMemoryGb() <= 2.0f) {
+        SetShown(Clouds, false);
+        SetShown(Water, false);
+    }
+    Services().ads().ShowBanner(engine::AdNetworkId::Primary);
+}
+
+// The press that starts the run keeps steering while it is held.
+void GameManager::Update() {
+    if (FixedTouchFieldBase::Flag || !FixedTouchFieldBase::Pressed) return;
+    startGame();
+    FixedTouchFieldBase::Flag = true;
+}
+
+void GameManager::OnDestroy() {
+    if (Instance.get() == this) Instance.reset();
+}
+
+void GameManager::startGame() {
+    Services().memoryNotices().ReclaimMemory();
+    if (Player) Player->OnStartMove();
+    SetShown(Tutorial, false);
+    SetShown(Menu, false);
+    SetShown(MenuCam, false);
+    SetShown(GamePlayScreen, true);
+    if (movingCamera) movingCamera->gameObject().SetActive(true);
+    ReportLevel("_Start", engine::ProgressionStatus::Start, "_Start");
+}
+
+// A fail during the run freezes the mother in her pose; at the ending she keeps playing.
+void GameManager::FailScreen(engine::Ref<engine::GameObject> screen, float animationSpeed, const char* suffix) {
+    if (Player && Player->PrincessAnim) Player->PrincessAnim->speed = animationSpeed;
+    if (Player) Player->TempStop = true;
+    SetShown(screen, true);
+    PlayCue("Fail");
+    ReportLevel(suffix, engine::ProgressionStatus::Fail, suffix);
+}
+
+void GameManager::LvlFail() { FailScreen(LvlFailscreen, 0.0f, "_Fail"); }
+
+void GameManager::LvlFailOnEnd() { FailScreen(LvlFailscreenOnEnd, 1.0f, "_FailEnd"); }
+
+void GameManager::Revive() {
+    PlayCue("ButtonClick");
+    engine::AdShowCallbacks callbacks;
+    // The reward arrives frames later, through the dispatcher; the scene may have gone by then.
+    callbacks.onReward = [self = engine::Ref<GameManager>(this)] {
+        GameManager* manager = self.get();
+        if (!manager) return;
+        SetShown(manager->LvlFailscreen, false);
+        if (manager->Player) manager->Player->ResetAgain();
+        if (manager->playerBar) manager->playerBar->Updatebar(1.0f);
+    };
+    Services().ads().Show(engine::AdKind::Rewarded, std::move(callbacks));
+}
+
+void GameManager::Restart() {
+    Services().ads().Show(engine::AdKind::Interstitial, {});
+    SceneHandler::ReloadScene();
+}
+
+void GameManager::RestartOnFail() {
+    Services().analytics().Custom("GameData", {"Restart_End"});
+    SceneHandler::ReloadScene();
+}
+
+void GameManager::LvlComplete(float delayTime) {
+    GameData::SetCoins(GameData::Coins() + TempTotalCash);
+    if (coinGenerator) coinGenerator->Generate(nullptr, -1);
+    Delay(
+        [] {
+            PlayCue("Win");
+            ReportLevel("_Complet", engine::ProgressionStatus::Complete, "_Complete");
+            // Counters in this order: the scene's own pair moves before LevelNo addresses the next.
+            GameData::SetSubLevelNo(GameData::SubLevelNo() + 1);
+            GameData::SetVisibleSubLevelNo(GameData::VisibleSubLevelNo() + 1);
+            GameData::SetLevelNo(GameData::LevelNo() + 1);
+            GameData::SetVisibleLevelId(GameData::VisibleLevelId() + 1);
+            SceneHandler::SwitchScene(true);
+        },
+        delayTime);
+}
+
+void GameManager::OnFinishLine() {
+    SetShown(GamePlayScreen, false);
+    if (Player) Player->TempStop = true;
+    switch (levelType) {
+        case LevelType::BrideMakeOver:
+        case LevelType::WeddingMakeOver:
+            if (princeEnding) princeEnding->OnStartMove();
+            if (levelType == LevelType::BrideMakeOver && brideMakeOverData && brideMakeOverData->dressUpd)
+                brideMakeOverData->dressUpd->SetPrevious();
+            break;
+        case LevelType::BabyRaise:
+        case LevelType::SnatchRun:
+        case LevelType::CareerSelection:
+        case LevelType::BabyMakeOver: {
+            if (Player) {
+                SetShown(Player->ElectricTrail, false);
+                Player->StopPlayer();
+            }
+            const bool meterDecides = levelType == LevelType::CareerSelection || levelType == LevelType::BabyMakeOver;
+            if (meterDecides && playerBar && playerBar->FillAmount() < 0.2f) {
+                LvlFailOnEnd();
+                return;
+            }
+            if (levelType == LevelType::BabyRaise && Player && Player->motherCoustume &&
+                Player->motherCoustume->index == 0) {
+                LvlFailOnEnd();
+                return;
+            }
+            Delay(
+                [this] {
+                    if (stairsEnding) stairsEnding->OnPlayerStartMove();
+                },
+                1.5f);
+            break;
+        }
+        case LevelType::RoomDecor:
+            if (Player) Player->StopPlayer();
+            if (decorEnding) decorEnding->InitEnding();
+            break;
+        case LevelType::GemStack:
+            if (gemEnding) gemEnding->StartEnding();
+            break;
+        case LevelType::CrownStack:
+            if (Player) Player->TempStop = false;
+            break;
+    }
+}
+
+void GameManager::HandleScreenShot() {
+    SetShown(SSCamera, true);
+    Delay([this] { SetShown(ScreenShotPanel, true); }, 1.0f);
+}
+
+void GameManager::Delay(std::function<void()> action, float seconds) {
+    StartRoutine(engine::Delay(std::move(action), seconds));
+}
+
+void GameManager::Reflect(engine::TypeBuilder<GameManager>& t) {
+    t.Field("levelType", &GameManager::levelType)
+        .Field("Levels", &GameManager::Levels)
+        .Field("TempTotalCash", &GameManager::TempTotalCash)
+        .Field("CanTest", &GameManager::CanTest)
+        .Field("LevelID", &GameManager::LevelID)
+        .Field("Player", &GameManager::Player)
+        .Field("playerBar", &GameManager::playerBar)
+        .Field("movingCamera", &GameManager::movingCamera)
+        .Field("MainCamera", &GameManager::MainCamera)
+        .Field("MenuCam", &GameManager::MenuCam)
+        .Field("endingCam", &GameManager::endingCam)
+        .Field("SSCamera", &GameManager::SSCamera)
+        .Field("Tutorial", &GameManager::Tutorial)
+        .Field("Menu", &GameManager::Menu)
+        .Field("GamePlayScreen", &GameManager::GamePlayScreen)
+        .Field("LvlFailscreen", &GameManager::LvlFailscreen)
+        .Field("LvlFailscreenOnEnd", &GameManager::LvlFailscreenOnEnd)
+        .Field("EndingScreen", &GameManager::EndingScreen)
+        .Field("ActionPanel", &GameManager::ActionPanel)
+        .Field("ScreenShotPanel", &GameManager::ScreenShotPanel)
+        .Field("FinishLine", &GameManager::FinishLine)
+        .Field("parentOfDad", &GameManager::parentOfDad)
+        .Field("Clouds", &GameManager::Clouds)
+        .Field("Water", &GameManager::Water)
+        .Field("brideMakeOverData", &GameManager::brideMakeOverData)
+        .Field("coinGenerator", &GameManager::coinGenerator)
+        .Field("stairsEnding", &GameManager::stairsEnding)
+        .Field("princeEnding", &GameManager::princeEnding)
+        .Field("decorEnding", &GameManager::decorEnding)
+        .Field("gemEnding", &GameManager::gemEnding)
+        .Method("startGame", &GameManager::startGame)
+        .Method("LvlFail", &GameManager::LvlFail)
+        .Method("Revive", &GameManager::Revive)
+        .Method("Restart", &GameManager::Restart)
+        .Method("LvlFailOnEnd", &GameManager::LvlFailOnEnd)
+        .Method("RestartOnFail", &GameManager::RestartOnFail)
+        .Method("LvlComplete", &GameManager::LvlComplete)
+        .Method("OnFinishLine", &GameManager::OnFinishLine)
+        .Method("HandleScreenShot", &GameManager::HandleScreenShot);
+}
+
+}  // namespace game

@@ -1,0 +1,111 @@
+// The project's own scene list and game scenes: the order the flow relies on, and every level's
+// track loading.
+#include <gtest/gtest.h>
+
+#include "engine/app/Application.h"
+#include "engine/data/Data.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/RectNode.h"
+#include "game/core/CoreTypes.h"
+#include "game/core/GameData.h"
+#include "game/core/GameManager.h"
+#include "game/core/SceneFader.h"
+#include "tests/support/TestWorld.h"
+
+namespace game::testing {
+namespace {
+
+class ProjectScenesTest : public ::testing::Test {
+protected:
+    ProjectScenesTest() {
+        engine::RegisterEngineTypes();
+        RegisterCoreTypes();
+        std::string error;
+        EXPECT_TRUE(engine::LoadProject(tw.world(), engine::DefaultAssetsRoot(), error)) << error;
+    }
+    engine::SceneManager& scenes() { return tw.world().scenes(); }
+    engine::testing::TestWorld tw;
+};
+
+TEST_F(ProjectScenesTest, TheBuildListHoldsTheSplashFiveGameScenesAndTheIdleScene) {
+    EXPECT_EQ(scenes().ResolveName("0"), "Splash");
+    EXPECT_GE(scenes().BuildIndexOf("Idle Part"), 6);
+    EXPECT_NE(scenes().ResolveName("Sample"), "");
+    for (int index = 1; index <= 5; ++index) {
+        SCOPED_TRACE(::testing::Message() << "build index " << index);
+        auto op = scenes().LoadScene(index);
+        tw.Step();
+        ASSERT_TRUE(op->isDone() && !op->failed()) << op->error();
+        ASSERT_TRUE(GameManager::Instance) << "a game scene owns a level controller";
+        const GameManager& manager = *GameManager::Instance;
+        ASSERT_FALSE(manager.Levels.empty());
+        for (const auto& level : manager.Levels) {
+            ASSERT_TRUE(level);
+            EXPECT_NE(tw.world().Module<engine::Resources>().Load(level->Path), nullptr) << level->Path;
+            EXPECT_TRUE(level->StartingPosition) << level->Path;
+        }
+    }
+}
+
+TEST_F(ProjectScenesTest, TheSplashOpensTheGameSceneForTheStoredLevelNo) {
+    GameData::SetLevelNo(3);
+    scenes().LoadScene(0);
+    tw.Step(2);  // loaded, then started
+    ASSERT_TRUE(SceneFader::Instance) << "the splash carries the app's fader";
+    tw.RunSeconds(1.2f);
+    EXPECT_EQ(scenes().activeScene().buildIndex(), 4);
+    ASSERT_TRUE(GameManager::Instance);
+    tw.Step();
+    EXPECT_TRUE(GameManager::Instance->CurrentLevel()->obj) << "the chosen level's track is in";
+    tw.RunSeconds(1.0f);  // the screen clears; until then the fader's cover takes the press
+    engine::Input::Inject(engine::PointerEvent::Down({540.0f, 1500.0f}));
+    tw.Step();
+    EXPECT_FALSE(GameManager::Instance->Menu->activeInHierarchy()) << "a press on the steering area starts the run";
+    EXPECT_TRUE(GameManager::Instance->GamePlayScreen->activeInHierarchy());
+
+    GameManager::Instance->LvlComplete(0.0f);
+    tw.RunSeconds(1.2f);
+    EXPECT_EQ(scenes().activeScene().name(), "Idle Part");
+    tw.RunSeconds(3.5f);
+    EXPECT_EQ(scenes().activeScene().buildIndex(), 5) << "the idle scene leads on to the next game scene";
+}
+
+// Taps the middle of a UI object of the open scene, as a player would.
+void TapOn(engine::testing::TestWorld& tw, engine::GameObject& target) {
+    const glm::vec2 centre = target.GetComponent<engine::RectNode>()->screenRect().center();
+    engine::Input::Inject(engine::PointerEvent::Down(centre));
+    tw.Step();
+    engine::Input::Inject(engine::PointerEvent::Up(centre));
+    tw.Step();
+}
+
+TEST_F(ProjectScenesTest, TheFailScreensButtonsReachTheController) {
+    for (int index = 1; index <= 5; ++index) {
+        SCOPED_TRACE(::testing::Message() << "build index " << index);
+        scenes().LoadScene(index);
+        tw.Step(2);
+        engine::Input::Inject(engine::PointerEvent::Down({540.0f, 1500.0f}));
+        engine::Input::Inject(engine::PointerEvent::Up({540.0f, 1500.0f}));
+        tw.Step();
+        GameManager& manager = *GameManager::Instance;
+        manager.LvlFail();
+        TapOn(tw, manager.LvlFailscreen->transform().Find("Revive")->gameObject());
+        tw.RunSeconds(20.0f);
+        EXPECT_FALSE(manager.LvlFailscreen->activeSelf()) << "revived";
+
+        manager.LvlFail();
+        TapOn(tw, manager.LvlFailscreen->transform().Find("Restart")->gameObject());
+        tw.RunSeconds(0.2f);
+        EXPECT_NE(GameManager::Instance.get(), &manager) << "restarted";
+
+        GameManager& again = *GameManager::Instance;
+        again.LvlFailOnEnd();
+        TapOn(tw, again.LvlFailscreenOnEnd->transform().Find("TryAgain")->gameObject());
+        tw.RunSeconds(0.2f);
+        EXPECT_NE(GameManager::Instance.get(), &again) << "tried again";
+        tw.RunSeconds(7.0f);  // the restart's interstitial runs its course before the next scene
+    }
+}
+
+}  // namespace
+}  // namespace game::testing
