@@ -2,12 +2,15 @@
 // delayed hide, stopping, parents, and no effects on low-memory devices.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include <glm/glm.hpp>
 
 #include "engine/platform/Platform.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/ads/AdsManager.h"
 #include "game/services/ParticleManager.h"
+#include "game/services/ServiceTypes.h"
 #include "tests/game/services/ServicesTestSupport.h"
 
 namespace game::testing {
@@ -23,6 +26,7 @@ void ExpectNear(const vec3& actual, const vec3& expected, const char* what) {
 class ParticleManagerTest : public ::testing::Test {
 protected:
     ParticleManagerTest() {
+        RegisterServiceTypes();  // copying a template copies its particle system through the type table
         poof = Template("Poof", 1.0f);
         rain = Template("Rain", 5.0f);
         manager = &AddWoken<ParticleManager>(tw, "Particles", [this](ParticleManager& m) {
@@ -43,7 +47,9 @@ protected:
         return root;
     }
     engine::ParticleSystem& SystemOf(engine::GameObject& holder) {
-        return *holder.GetComponentInChildren<engine::ParticleSystem>(true);
+        auto* system = holder.GetComponentInChildren<engine::ParticleSystem>(true);
+        if (!system) throw std::runtime_error("the holder has no particle system");
+        return *system;
     }
     std::size_t Holders() { return manager->transform().childCount(); }
 
