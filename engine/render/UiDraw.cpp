@@ -3,12 +3,12 @@
 
 #include <algorithm>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/UiBatch.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiInput.h"
 
 namespace engine {
 namespace {
@@ -33,28 +33,20 @@ UiFillOrigin OriginOf(const Image& image) {
     return UiFillOrigin::Left;
 }
 
-bool UnderAnotherCanvas(const Canvas& canvas) {
-    for (const Transform* t = canvas.transform().parent(); t; t = t->parent())
-        if (t->gameObject().GetComponent<Canvas>()) return true;
-    return false;
-}
-
 }  // namespace
 
-int DrawCanvases(World& world, QuadList& out, ScreenSize screen, int width, int height) {
-    static thread_local std::vector<Canvas*> canvases;
-    canvases.clear();
-    for (GameObject* o : world.objects())
-        if (o->activeInHierarchy())
-            if (Canvas* c = o->GetComponent<Canvas>(); c && c->isActiveAndEnabled() && !UnderAnotherCanvas(*c)) canvases.push_back(c);
-    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
-        return a->sortOrder != b->sortOrder ? a->sortOrder < b->sortOrder : a->instanceId() < b->instanceId();
-    });
+void SetUiScreenSize(World& world, ScreenSize size) {
+    UiInput& ui = world.Module<UiInput>();
+    const ScreenSize now = ui.screenSize();
+    if (now.width != size.width || now.height != size.height) ui.SetScreenSize(size);
+}
 
+int DrawCanvases(World& world, QuadList& out, int width, int height) {
+    const ScreenSize screen = world.Module<UiInput>().screenSize();
     // Canvases lay out for the screen; a picture of another size stretches that layout onto it.
     const glm::vec2 scale(static_cast<float>(width) / std::max(1, screen.width), static_cast<float>(height) / std::max(1, screen.height));
     int drawn = 0;
-    for (Canvas* canvas : canvases) {
+    for (Canvas* canvas : world.Module<UiInput>().CanvasesInDrawOrder()) {
         const float pixelsPerUnit = canvas->scaleFactor() * scale.y;
         canvas->ForEachGraphic([&](const DrawnGraphic& g) {
             if (g.alpha <= 0.0f) return;

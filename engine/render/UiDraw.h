@@ -9,8 +9,11 @@ namespace engine {
 
 class World;
 
-/// Appends the quads of every active canvas of `world`, by sort order, laid out for `screen`
-/// and scaled to a target of width × height pixels. Returns the number of graphics drawn.
-int DrawCanvases(World& world, QuadList& out, ScreenSize screen, int width, int height);
+/// Appends the quads of every active canvas of `world`, by sort order, laid out for the UI's
+/// screen and scaled to a target of width × height pixels. Returns the number of graphics drawn.
+int DrawCanvases(World& world, QuadList& out, int width, int height);
+
+/// Tells the UI the size of the screen it is drawn on, so canvases fit the window.
+void SetUiScreenSize(World& world, ScreenSize size);
 
 }  // namespace engine

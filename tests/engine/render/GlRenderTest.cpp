@@ -1,5 +1,6 @@
 // Pictures from the GL backend on the offscreen driver: sky, object colours, overrides, fog,
 // distortion, screenshots; and the window's input translation.
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -94,6 +95,41 @@ TEST_F(GlRenderTest, FogFadesFarObjectsIntoItsColour) {
     ExpectColor(farClear, {0.8f, 0.1f, 0.1f, 1}, 0.03f, "far box without fog");
     EXPECT_LT(glm::length(farFoggy - glm::vec3(fog)), 0.03f) << "past the fog's end only fog is seen";
     EXPECT_LT(glm::length(nearFoggy - nearClear), 0.1f) << "the near box barely changes";
+}
+
+TEST_F(GlRenderTest, OutlinesShowAboveQualityZero) {
+    MeshRenderer* box = Box({0, 0, 0}, Flat({1, 1, 1, 1}));
+    box->SetColor("_OutlineColor", {0.9f, 0.1f, 0.6f, 1});
+    box->SetFloat("_OutlineWidth", 0.15f);
+    // 0.58 units right of the centre on the front face, 5.5 units away: past the box's 0.5, inside the outline.
+    const float edge = 0.5f + 0.5f * 0.58f / (std::tan(glm::radians(30.0f)) * 5.5f * 180.0f / 320.0f);
+    const Picture outlined = Draw();
+    ExpectColor(outlined.AtFraction(edge, 0.5f), {0.9f, 0.1f, 0.6f, 1}, 0.05f, "outline");
+    render().settings.qualityLevel = 0;
+    ExpectColor(Draw().AtFraction(edge, 0.5f), kSkyColor, 0.05f, "no outline at quality 0");
+}
+
+TEST_F(GlRenderTest, TransparentSurfacesBlendAndStripesScroll) {
+    Box({0, 0, 2}, Flat({0, 0, 1, 1}))->transform().SetLocalScale({4, 4, 0.1f});
+    auto glass = Flat({1, 0, 0, 0.5f});
+    glass->transparent = true;
+    Box({-0.6f, 0, 0}, glass);
+    const Picture blended = Draw();
+    ExpectColor(blended.AtFraction(0.5f - 0.1f, 0.5f), {0.5f, 0, 0.5f, 1}, 0.05f, "half red over blue");
+
+    auto stripes = Flat({0.2f, 0.2f, 0.2f, 1});
+    stripes->mainTexture = "stripes";
+    stripes->textureScale = {3, 3};
+    MeshRenderer* panel = Box({0.9f, 0, 0}, stripes);
+    panel->transform().SetLocalScale({1.5f, 1.5f, 0.1f});
+    const Picture before = Draw();
+    panel->SetTextureOffset("_MainTex", {0.17f, 0});
+    const Picture after = Draw();
+    int changed = 0;
+    for (int y = 130; y < 190; ++y)
+        for (int x = 120; x < 170; ++x) changed += glm::length(before.At(x, y) - after.At(x, y)) > 0.2f;
+    EXPECT_GT(changed, 300) << "moving the offset moves the stripes";
+    EXPECT_EQ(stripes->textureOffset, glm::vec2(0.0f)) << "the override leaves the material alone";
 }
 
 TEST_F(GlRenderTest, DistortionWobblesTheWholeScreen) {

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/data/Data.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/WorldRenderers.h"
 #include "engine/render/RenderSystem.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/support/TestWorld.h"
@@ -161,6 +164,42 @@ TEST_F(MaterialFileTest, SceneDataNamesMaterialsByPathOrInline) {
                     .empty());
     EXPECT_NE(bad.ErrorText().find("Materials/Nope"), std::string::npos) << bad.ErrorText();
     EXPECT_NE(bad.ErrorText().find("material"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+TEST_F(MaterialFileTest, EveryRenderComponentLoadsFromSceneData) {
+    const Json spec = Json::parse(R"([
+        {"name": "Cam", "tag": "MainCamera", "components": [
+            {"type": "Camera", "fieldOfView": 50, "clearFlags": "SolidColor", "backgroundColor": [0.1, 0.2, 0.3, 1]},
+            {"type": "DistortionEffect", "strength": 0.4}]},
+        {"name": "Sun", "components": [{"type": "Light", "intensity": 0.8}]},
+        {"name": "Rain", "components": [{"type": "ParticleSystem", "preset": "Rain", "loop": true,
+                                         "settings": {"burst": 3, "colors": [[1, 0, 0, 1]]}}]},
+        {"name": "Guide", "components": [{"type": "LineRenderer", "positions": [[0, 0, 0], [0, 0, 4]], "startWidth": 0.3}]},
+        {"name": "Icon", "components": [{"type": "SpriteRenderer", "sprite": "coin", "billboard": false}]},
+        {"name": "Sign", "components": [{"type": "TextMesh", "text": "Level 2", "anchor": "LowerCenter"}]}
+    ])");
+    tw.world().layers().SetTags({"MainCamera"});
+    ObjectReader reader(tw.world(), "all.json");
+    const auto roots = reader.Build(spec, tw.world().scenes().activeScene());
+    ASSERT_EQ(roots.size(), 6u) << reader.ErrorText();
+    EXPECT_FLOAT_EQ(roots[0]->GetComponent<Camera>()->fieldOfView, 50.0f);
+    EXPECT_EQ(roots[0]->GetComponent<Camera>()->clearFlags, CameraClearFlags::SolidColor);
+    EXPECT_FLOAT_EQ(roots[0]->GetComponent<DistortionEffect>()->strength, 0.4f);
+    EXPECT_FLOAT_EQ(roots[1]->GetComponent<Light>()->intensity, 0.8f);
+    auto* rain = roots[2]->GetComponent<ParticleSystem>();
+    EXPECT_EQ(rain->preset, ParticlePreset::Rain);
+    EXPECT_EQ(rain->settings.burst, 3);
+    ASSERT_EQ(rain->settings.colors.size(), 1u);
+    EXPECT_EQ(roots[3]->GetComponent<LineRenderer>()->positionCount(), 2);
+    EXPECT_FALSE(roots[4]->GetComponent<SpriteRenderer>()->billboard);
+    EXPECT_EQ(roots[5]->GetComponent<TextMesh>()->anchor, TextAnchor::LowerCenter);
+    EXPECT_EQ(Camera::main(), roots[0]->GetComponent<Camera>());
 }
 
 }  // namespace
