@@ -10,6 +10,7 @@
 #include "game/core/GameData.h"
 #include "game/core/GameManager.h"
 #include "game/core/SceneFader.h"
+#include "game/services/ServiceTypes.h"
 #include "tests/support/TestWorld.h"
 
 namespace game::testing {
@@ -20,6 +21,7 @@ protected:
     ProjectScenesTest() {
         engine::RegisterEngineTypes();
         RegisterCoreTypes();
+        RegisterServiceTypes();
         std::string error;
         EXPECT_TRUE(engine::LoadProject(tw.world(), engine::DefaultAssetsRoot(), error)) << error;
     }
