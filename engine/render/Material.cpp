@@ -175,8 +175,15 @@ SurfaceParams Material::Resolve(const std::vector<MaterialOverride>* overrides) 
         s.mainTexture = rampTexture.get();
     } else if (mainTextureObject) {
         s.mainTexture = mainTextureObject.get();
-    } else {
-        ResolveTexture(mainTexture, s);
+    } else if (!mainTexture.empty()) {
+        if (mainTexture != resolvedName_) {
+            ResolveTexture(mainTexture, s);
+            resolvedName_ = mainTexture;
+            resolvedTexture_ = s.mainTexture;
+            resolvedRect_ = s.atlasRect;
+        }
+        s.mainTexture = resolvedTexture_;
+        s.atlasRect = resolvedRect_;
     }
     if (!overrides) return s;
     for (const MaterialOverride& o : *overrides) {
@@ -256,6 +263,9 @@ bool Material::ReadJson(const Json& body, std::string& error) {
         } else if (key == "shininess" || key == "outlineWidth") {
             ok = v.is_number();
             if (ok) (key == "shininess" ? shininess : outlineWidth) = v.get<float>();
+        } else if (key == "unlit") {
+            ok = v.is_boolean();
+            if (ok && v.get<bool>()) shader = ShaderKind::Unlit;
         } else if (key == "transparent") {
             ok = v.is_boolean();
             if (ok) transparent = v.get<bool>();

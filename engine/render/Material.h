@@ -7,11 +7,12 @@
 //                 "reflectColor": [0, 0, 0, 1], "emissionColor": [0, 0, 0, 1],
 //                 "mainTexture": "stripes", "textureTint": "#FFFFFF", "textureScale": [1, 4],
 //                 "textureOffset": [0, 0], "transparent": false,
-//                 "outlineColor": "#000000", "outlineWidth": 0.0,
+//                 "outlineColor": "#000000", "outlineWidth": 0.0, "unlit": false,
 //                 "ramp": [{"time": 0, "color": "#FFB6C1"}, {"time": 1, "color": "#FFE5B4"}]}}
 // Every key is optional. "shader" is Lit (soft light, fog), Unlit (flat colour, fog) or Sky (the
-// ramp behind everything). "mainTexture" names a built-in pattern (stripes, checker, dots,
-// white) or a generated sprite. "ramp" builds the 128 × 2 "_RampTex" of a sky material.
+// ramp behind everything); "unlit": true is short for the Unlit shader. "mainTexture" names a
+// built-in pattern (stripes, checker, dots, white) or a generated sprite. "ramp" builds the
+// 128 × 2 "_RampTex" of a sky material.
 //
 // Property names (materials and overrides alike): "_Color", "_Shininess", "_ReflectColor",
 // "_EmissionColor", "_MainTex" (texture, offset and scale), "_TintColor" (texture tint),
@@ -137,6 +138,10 @@ public:
 
 private:
     std::map<std::string, glm::vec4, std::less<>> extra_;  // properties no shader reads
+    // The last looked-up texture name, so that drawing does not search for it every frame.
+    mutable std::string resolvedName_;
+    mutable const Texture* resolvedTexture_ = nullptr;
+    mutable glm::vec4 resolvedRect_{0.0f};
 };
 
 using MaterialRef = std::shared_ptr<Material>;

@@ -226,7 +226,7 @@ void RenderSystem::GatherSprites(const glm::mat3& basis) {
             right = basis[0] * scale.x;
             up = basis[1] * scale.y;
         } else {
-            // Lies in the object's x-y plane, read from -z: its left-right runs along -x seen from the front.
+            // In the object's x-y plane, facing -z: towards a camera behind it.
             right = t.right() * scale.x;
             up = t.up() * scale.y;
         }
@@ -327,7 +327,7 @@ void RenderSystem::GatherTexts(const glm::mat3& basis) {
         const glm::vec3 right = (tm->billboard ? basis[0] : t.right()) * scale.x;
         const glm::vec3 up = (tm->billboard ? basis[1] : t.up()) * scale.y;
         const glm::vec3 origin = t.position();
-        const float outline = tm->outline ? 0.06f * Font::kBakeLineHeight * Font::kDistancePerPixel : 0.0f;
+        const float outline = tm->outline ? 0.08f * Font::kBakeLineHeight * Font::kDistancePerPixel : 0.0f;
         const QuadMode mode = tm->bold ? QuadMode::TextBold : QuadMode::Text;
         for (const GlyphQuad& g : layout.glyphs) {
             auto at = [&](float x, float y) { return origin + right * (x + ox) + up * (oy - y); };
@@ -378,7 +378,15 @@ bool RenderSystem::RenderToImage(int width, int height, std::vector<std::uint8_t
     } else if (!renderer_) {
         why = "there is no renderer (headless run)";
     } else {
+#if RENDER_WITH_UI
+        // Canvases lay out for the picture itself, so a picture of any shape gets a fitted UI.
+        const ScreenSize screen = screenSize();
+        if (includeUi) SetUiScreenSize(world(), {width, height});
+#endif
         ok = renderer_->DrawToImage(BuildFrame(width, height, includeUi), rgb, why);
+#if RENDER_WITH_UI
+        if (includeUi) SetUiScreenSize(world(), screen);
+#endif
     }
     if (!ok && error) *error = why;
     return ok;

@@ -176,15 +176,15 @@ const std::vector<std::pair<std::string, Recipe>>& Recipes() {
              g.Fill([&](vec2 p) { return Polygon(p, side); }, Hex("#3FB8E0"));
          }},
         {"crown", [](Painter& g) {
-             const std::vector<vec2> body = {{-0.8f, -0.55f}, {0.8f, -0.55f}, {0.88f, 0.45f}, {0.42f, 0.0f},
-                                             {0.0f, 0.6f}, {-0.42f, 0.0f}, {-0.88f, 0.45f}};
+             const std::vector<vec2> body = {{-0.74f, -0.55f}, {0.74f, -0.55f}, {0.8f, 0.42f}, {0.4f, 0.0f},
+                                             {0.0f, 0.58f}, {-0.4f, 0.0f}, {-0.8f, 0.42f}};
              auto shape = [&](vec2 p) {
                  float d = Polygon(p, body);
-                 for (vec2 c : {vec2(-0.88f, 0.52f), vec2(0.0f, 0.68f), vec2(0.88f, 0.52f)}) d = std::min(d, Circle(p, c, 0.13f));
+                 for (vec2 c : {vec2(-0.8f, 0.5f), vec2(0.0f, 0.66f), vec2(0.8f, 0.5f)}) d = std::min(d, Circle(p, c, 0.12f));
                  return d;
              };
              g.Outlined(shape, Hex("#FFC83D"), Hex("#D98A12"), 0.07f);
-             g.Fill([](vec2 p) { return RoundBox(p, {0, -0.45f}, {0.8f, 0.1f}, 0.04f); }, Hex("#F0A81E"));
+             g.Fill([](vec2 p) { return RoundBox(p, {0, -0.45f}, {0.74f, 0.1f}, 0.04f); }, Hex("#F0A81E"));
              g.Fill([](vec2 p) { return Circle(p, {0, -0.12f}, 0.12f); }, Hex("#FF4D6D"));
          }},
         {"hand", [](Painter& g) {

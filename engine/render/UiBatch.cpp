@@ -127,7 +127,7 @@ int AddUiText(QuadList& out, const UiTextQuad& t) {
 
     float outline = 0.0f;
     if (t.outline && t.outlineColor.w > 0.0f) {
-        const float px = t.outlineWidth > 0.0f ? t.outlineWidth : std::max(1.5f, t.fontSize * 0.07f);
+        const float px = t.outlineWidth > 0.0f ? t.outlineWidth : std::max(1.5f, t.fontSize * 0.09f);
         outline = std::min(0.45f, px * Font::kBakeLineHeight / t.fontSize * Font::kDistancePerPixel);
     }
     const QuadMode mode = t.bold ? QuadMode::TextBold : QuadMode::Text;

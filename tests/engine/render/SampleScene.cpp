@@ -6,6 +6,9 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/WorldRenderers.h"
+#if RENDER_TESTS_WITH_UI
+#include "engine/ui/Ui.h"
+#endif
 
 namespace engine::testing {
 namespace {
@@ -190,6 +193,77 @@ void BuildSampleScene(World& w) {
     path->endColor = glm::vec4(1.0f, 1.0f, 1.0f, 0.2f);
 }
 
+#if RENDER_TESTS_WITH_UI
+namespace {
+
+GameObject* Node(World& w, const char* name, Transform* parent, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
+    GameObject* o = w.CreateObject(name);
+    o->transform().SetParent(parent, false);
+    auto* r = o->AddComponent<RectNode>();
+    r->anchorMin = r->anchorMax = anchor;
+    r->anchoredPosition = position;
+    r->sizeDelta = size;
+    return o;
+}
+
+Image* AddImage(GameObject* o, const char* sprite, glm::vec4 color) {
+    auto* i = o->AddComponent<Image>();
+    i->sprite = sprite;
+    i->color = color;
+    return i;
+}
+
+Text* AddText(GameObject* o, const char* text, float size, TextAlignment alignment = TextAlignment::MiddleCenter) {
+    auto* t = o->AddComponent<Text>();
+    t->text = text;
+    t->fontSize = size;
+    t->bold = true;
+    t->outline = true;
+    t->outlineColor = HexColor("#3A2A4A");
+    t->alignment = alignment;
+    return t;
+}
+
+}  // namespace
+
+void BuildSampleUi(World& w) {
+    GameObject* root = w.CreateObject("Canvas");
+    root->AddComponent<Canvas>();
+    root->AddComponent<RectNode>()->StretchToParent();
+    Transform* t = &root->transform();
+
+    AddText(Node(w, "Level", t, {0, 1}, {170, -110}, {280, 90}), "LEVEL 3", 64, TextAlignment::MiddleLeft);
+
+    GameObject* bar = Node(w, "Progress", t, {0.5f, 1}, {0, -110}, {420, 54});
+    AddImage(bar, "pill", glm::vec4(0.23f, 0.16f, 0.3f, 0.55f));
+    GameObject* fill = Node(w, "Fill", &bar->transform(), {0.5f, 0.5f}, {0, 0}, {404, 38});
+    Image* f = AddImage(fill, "pill", HexColor("#3CCB5A"));
+    f->fillMethod = FillMethod::Horizontal;
+    f->SetFillAmount(0.62f);
+
+    GameObject* coins = Node(w, "Coins", t, {1, 1}, {-170, -110}, {260, 84});
+    AddImage(coins, "pill", glm::vec4(0.23f, 0.16f, 0.3f, 0.55f));
+    AddImage(Node(w, "Coin", &coins->transform(), {0, 0.5f}, {40, 0}, {92, 92}), "coin", glm::vec4(1.0f));
+    AddText(Node(w, "Count", &coins->transform(), {0.5f, 0.5f}, {28, 0}, {180, 84}), "1250", 56);
+
+    GameObject* meter = Node(w, "Meter", t, {0.5f, 0.5f}, {0, 140}, {520, 44});
+    AddImage(meter, "pill", glm::vec4(1.0f, 1.0f, 1.0f, 0.8f));
+    Image* grade = AddImage(Node(w, "Grade", &meter->transform(), {0.5f, 0.5f}, {0, 0}, {500, 28}), "pill", HexColor("#FF8FBF"));
+    grade->fillMethod = FillMethod::Horizontal;
+    grade->SetFillAmount(0.7f);
+    AddText(Node(w, "GradeName", &meter->transform(), {0.5f, 0.5f}, {0, -62}, {400, 60}), "GOOD MOM", 48);
+
+    GameObject* button = Node(w, "Play", t, {0.5f, 0}, {0, 300}, {640, 160});
+    AddImage(button, "rounded", HexColor("#3CCB5A"));
+    AddText(Node(w, "Label", &button->transform(), {0.5f, 0.5f}, {0, 0}, {600, 140}), "TAP TO PLAY", 72);
+    AddImage(Node(w, "Hand", t, {0.5f, 0}, {210, 200}, {150, 150}), "hand", glm::vec4(1.0f));
+    Image* timer = AddImage(Node(w, "Timer", t, {1, 0}, {-110, 330}, {120, 120}), "circle", HexColor("#FFD23F"));
+    timer->fillMethod = FillMethod::Radial360;
+    timer->fillOrigin = FillOrigin::Top;
+    timer->SetFillAmount(0.75f);
+}
+#else
 void BuildSampleUi(World&) {}
+#endif
 
 }  // namespace engine::testing

@@ -18,10 +18,7 @@ RunnerTest::RunnerTest(float frameSeconds) : tw(1, frameSeconds) {
     };
 }
 
-RunnerTest::~RunnerTest() {
-    RunnerCues::vibrate = nullptr;
-    RunnerCues::playSound = nullptr;
-}
+RunnerTest::~RunnerTest() { RunnerCues::UseEngineDefaults(); }
 
 FixedTouchField* RunnerTest::MakeTouchField() {
     engine::GameObject* canvas = tw.Create("Canvas");
