@@ -5,7 +5,6 @@
 #include "engine/ui/UiTweens.h"
 #include "game/meter/CoustumeController.h"
 #include "game/meter/MeterScene.h"
-#include "game/runner/RunnerCues.h"
 
 namespace game {
 namespace {
@@ -37,7 +36,7 @@ void BarHandler::Updatebar(float val) {
         MoveFill(val);
         return;
     }
-    if (val >= 0.0f) RunnerCues::PlaySound("Pick4", 1.0f);
+    if (val >= 0.0f) meter::PlaySound(SoundType::Pick4, 1.0f);
     // Tweens are never cancelled: several may run at once, each judging the bar when it ends.
     const engine::Ref<BarHandler> self(this);
     MoveFill(val).OnComplete([self, val] {

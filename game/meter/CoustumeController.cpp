@@ -5,9 +5,7 @@
 #include "engine/data/Reflection.h"
 #include "game/core/GameData.h"
 #include "game/meter/BarHandler.h"
-#include "game/meter/MeterCues.h"
 #include "game/meter/MeterScene.h"
-#include "game/runner/RunnerCues.h"
 
 namespace game {
 
@@ -101,11 +99,11 @@ void CoustumeController::UpdatePlayer(int ind) {
     const glm::vec3 at = player ? player->transform().position() : transform().position();
     if (previousIndex < ind) {
         // The flip of a rise is the rides' PlayerMovement.FlipMother, which the runner lacks yet.
-        MeterCues::Burst("ConfettiBlast", at + glm::vec3(0.0f, 1.0f, 0.0f));
-        RunnerCues::PlaySound("MomUpgrade", 1.0f);
+        meter::Burst(ParticleType::ConfettiBlast, at + glm::vec3(0.0f, 1.0f, 0.0f));
+        meter::PlaySound(SoundType::MomUpgrade, 1.0f);
     } else {
-        MeterCues::Burst("Poof", at + glm::vec3(0.0f, 1.5f, 0.0f));
-        RunnerCues::PlaySound("Curse1", 1.0f);
+        meter::Burst(ParticleType::Poof, at + glm::vec3(0.0f, 1.5f, 0.0f));
+        meter::PlaySound(SoundType::Curse1, 1.0f);
     }
     previousIndex = index;
     Active(index);

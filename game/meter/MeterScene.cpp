@@ -1,12 +1,11 @@
 // Look-ups through the level controller.
 #include "game/meter/MeterScene.h"
 
-#include <cmath>
-
-#include "engine/platform/Platform.h"
+#include "game/ads/AdsManager.h"
 #include "game/meter/BarHandler.h"
 #include "game/meter/CoustumeController.h"
 #include "game/runner/PlayerMovement.h"
+#include "game/services/Vibration.h"
 
 namespace game::meter {
 
@@ -43,10 +42,24 @@ void MoveBar(float val) {
     if (BarHandlerBase* bar = manager ? manager->playerBar.get() : nullptr) bar->Updatebar(val);
 }
 
-bool DeviceShowsDecoration() {
-    const int mb = engine::Platform::Get().systemInfo().SystemMemoryMb();
-    const float gb = std::ceil(static_cast<float>(mb) / 102.4f) / 10.0f;
-    return gb > 2.0f;
+bool DeviceShowsDecoration() { return !AdsManager::IsLowMemoryDevice(); }
+
+void PlaySound(SoundType sound, float volume) {
+    if (SoundManager* manager = SoundManager::Instance.get()) manager->PlayOnShot(sound, volume);
 }
+
+void PlayBabyCry(float volume) {
+    if (SoundManager* manager = SoundManager::Instance.get()) manager->PlayBabyCry(SoundType::BabyCrying, volume);
+}
+
+void StopBabyCry() {
+    if (SoundManager* manager = SoundManager::Instance.get()) manager->StopBabyCry();
+}
+
+void Burst(ParticleType effect, const glm::vec3& position) {
+    if (ParticleManager* manager = ParticleManager::Instance.get()) manager->spawnParticles(effect, position);
+}
+
+void Vibrate(int milliseconds) { Vibration::Vibrate(milliseconds); }
 
 }  // namespace game::meter

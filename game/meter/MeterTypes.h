@@ -17,8 +17,9 @@ enum class IconType {
 };
 
 /// The alignment bar, icons, costumes, the mother's reactions, pickables, spawners and gates, and
-/// the level controller's pickableData and gatesData fields. Registers the engine's render types
-/// and the runner's first (the costumes and doors are made of them); idempotent.
+/// the level controller's pickableData and gatesData fields. Registers the runner's types first
+/// (the costume controller inherits their base's fields); idempotent. The engine's render types
+/// must be registered for the templates, which are made of meshes, sprites and particles.
 void RegisterMeterTypes();
 
 }  // namespace game

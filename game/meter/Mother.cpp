@@ -3,7 +3,6 @@
 
 #include "engine/data/Reflection.h"
 #include "game/core/GameManager.h"
-#include "game/meter/MeterCues.h"
 #include "game/meter/MeterScene.h"
 #include "game/runner/PlayerMovement.h"
 
@@ -36,7 +35,7 @@ void Mother::SetWalk(float val) const {
 void Mother::OnEvil() {
     engine::Animator* baby = Baby.get();
     if (!baby || !BabyIsFree()) return;
-    MeterCues::PlayBabyCry("BabyCrying", 0.35f);
+    meter::PlayBabyCry(0.35f);
     SetWalk(1.0f);
     SetShown(babyPos, true);
     baby->gameObject().SetActive(false);
@@ -53,13 +52,13 @@ void Mother::BabyAlong(bool crying, const char* walk) const {
 }
 
 void Mother::OnBad() {
-    MeterCues::StopBabyCry();
+    meter::StopBabyCry();
     SetWalk(0.4f);
     BabyAlong(true, "SadWalk");
 }
 
 void Mother::OnNeutral() {
-    MeterCues::StopBabyCry();
+    meter::StopBabyCry();
     SetWalk(0.0f);
     BabyAlong(false, "Crawl");
 }
@@ -84,7 +83,7 @@ void Mother::OnFallingEnd() {
 }
 
 void Mother::Start() {
-    MeterCues::StopBabyCry();
+    meter::StopBabyCry();
     watched_ = Animation();
     if (engine::Animator* animation = watched_.get())
         fallToken_ = animation->OnStateEnd("Falling", [this] { OnFallingEnd(); });

@@ -5,7 +5,6 @@
 #include "engine/physics/Collider.h"
 #include "game/core/GameManager.h"
 #include "game/meter/MeterScene.h"
-#include "game/runner/RunnerCues.h"
 
 namespace game {
 namespace {
@@ -31,14 +30,14 @@ void Pickable::OnTriggerEnter(engine::Collider& other) {
             meter::MoveBar(-1.0f);
         } else {
             meter::MoveBar(1.0f);
-            RunnerCues::PlaySound("Pick4", 1.0f);
+            meter::PlaySound(SoundType::Pick4, 1.0f);
         }
         StartRoutine(engine::Delay([self = engine::Ref<engine::GameObject>(gameObject())] { SetShown(self, false); },
                                    kStaySeconds));
     } else if (const PickableData* table = Table()) {
         table->OnPickableCollide(*this);
     }
-    RunnerCues::Vibrate(50);
+    meter::Vibrate(50);
 }
 
 void Pickable::Reflect(engine::TypeBuilder<Pickable>& t) {

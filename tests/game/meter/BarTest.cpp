@@ -28,18 +28,18 @@ struct GradeCase {
 TEST_F(BarTest, GradeModeMovesOneGradeAtATime) {
     const GradeCase cases[] = {
         {"Neutral at 0.5, +1: rises to Good and restarts at 0.2", ClothCatergory::Neutral, 0.5f, 1.0f, 0.2f, 3,
-         {"sound Pick4 1", "particle ConfettiBlast 0,1,2", "sound MomUpgrade 1"}},
+         {"sound Pick4 1", "sound Upgrade 1", "particle ConfettiBlast 0,1,2"}},
         {"Neutral at 0, +1 reaches full exactly", ClothCatergory::Neutral, 0.0f, 1.0f, 0.2f, 3,
-         {"sound Pick4 1", "particle ConfettiBlast 0,1,2", "sound MomUpgrade 1"}},
+         {"sound Pick4 1", "sound Upgrade 1", "particle ConfettiBlast 0,1,2"}},
         {"Good at 0.1, -1: falls to Neutral and restarts at 0.8", ClothCatergory::Good, 0.1f, -1.0f, 0.8f, 2,
-         {"particle Poof 0,1.5,2", "sound Curse1 1", "stop cry"}},
+         {"sound Curse1 1", "particle Poof 0,1.5,2"}},
         {"Bad at 0.9, -1: falls to Evil, the baby is left crying", ClothCatergory::Bad, 0.9f, -1.0f, 0.8f, 0,
-         {"particle Poof 0,1.5,2", "sound Curse1 1", "cry BabyCrying 0.35"}},
+         {"sound Curse1 1", "cry BabyCry 0.35", "particle Poof 0,1.5,2"}},
         {"Angel full, +1: stays full, nothing else", ClothCatergory::Angel, 1.0f, 1.0f, 1.0f, 4, {"sound Pick4 1"}},
         {"Neutral at 0.6, -0.1: silent, within the grade", ClothCatergory::Neutral, 0.6f, -0.1f, 0.5f, 2, {}},
         {"Neutral at 0.5, +0.3: within the grade", ClothCatergory::Neutral, 0.5f, 0.3f, 0.8f, 2, {"sound Pick4 1"}},
         {"Neutral at 0.5, +0.6: the rest beyond full is lost", ClothCatergory::Neutral, 0.5f, 0.6f, 0.2f, 3,
-         {"sound Pick4 1", "particle ConfettiBlast 0,1,2", "sound MomUpgrade 1"}},
+         {"sound Pick4 1", "sound Upgrade 1", "particle ConfettiBlast 0,1,2"}},
     };
     for (const GradeCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -155,7 +155,7 @@ TEST_F(BarTest, BecomeEvilEmptiesTheBarAndDropsHerToEvilInAnyLevel) {
         EXPECT_EQ(bar->Index, -2);
         EXPECT_FLOAT_EQ(bar->value, 0.0f);
         EXPECT_EQ(bar->FillImg->color, GradeColour(0.0f));
-        EXPECT_EQ(TakeCues(), (Strings{"particle Poof 0,1.5,2", "sound Curse1 1", "cry BabyCrying 0.35"}));
+        EXPECT_EQ(TakeCues(), (Strings{"sound Curse1 1", "cry BabyCry 0.35", "particle Poof 0,1.5,2"}));
         EXPECT_FALSE(failScreen->activeSelf()) << "becoming evil is no fail";
     }
 }

@@ -23,7 +23,7 @@ TEST_F(CostumeTest, SheStartsInTheLevelsGradeWithoutEffects) {
         EXPECT_EQ(costumes->previousIndex, grade);
         EXPECT_EQ(nameLabel->text, costumes->Data[grade].Name);
         EXPECT_EQ(costumeEvents, Strings{});
-        EXPECT_EQ(openingCues, Strings{"stop cry"}) << "only the mother's own start: no flip, confetti or sound";
+        EXPECT_EQ(openingCues, Strings{}) << "no confetti, puff or sound";
         EXPECT_EQ(GameData::MotherType(), kUntouched) << "a start is not a change";
     }
 }
@@ -42,7 +42,7 @@ TEST_F(CostumeTest, ACarriedOverLookShowsTheStoredCombinationAndItsFirstChangeIs
     EXPECT_EQ(costumes->previousIndex, -1);
 
     costumes->UpdatePlayer(1);
-    EXPECT_EQ(TakeCues(), (Strings{"particle ConfettiBlast 0,1,2", "sound MomUpgrade 1", "stop cry"}));
+    EXPECT_EQ(TakeCues(), (Strings{"sound Upgrade 1", "particle ConfettiBlast 0,1,2"}));
     EXPECT_EQ(ShownCostumes(), std::vector<int>{1});
 }
 
@@ -69,14 +69,14 @@ TEST_F(CostumeTest, RisesAndFallsPlayTheirEffectsAboveHerAndStoreTheLook) {
     };
 
     costumes->UpdatePlayer(3);
-    EXPECT_EQ(TakeCues(), (Strings{Above("ConfettiBlast", 1.0f), "sound MomUpgrade 1"}));
+    EXPECT_EQ(TakeCues(), (Strings{"sound Upgrade 1", Above("ConfettiBlast", 1.0f)}));
     EXPECT_EQ(ShownCostumes(), std::vector<int>{3});
     EXPECT_EQ(nameLabel->text, "Good Mom");
     EXPECT_EQ(GameData::MotherType(), 3);
     EXPECT_EQ(costumes->previousIndex, 3);
 
     costumes->UpdatePlayer(0);
-    EXPECT_EQ(TakeCues(), (Strings{Above("Poof", 1.5f), "sound Curse1 1", "cry BabyCrying 0.35"}))
+    EXPECT_EQ(TakeCues(), (Strings{"sound Curse1 1", "cry BabyCry 0.35", Above("Poof", 1.5f)}))
         << "a drop of several grades is one fall";
     EXPECT_EQ(GameData::MotherType(), 0);
     EXPECT_EQ(costumeEvents, (Strings{"costume 3", "costume 0"}));

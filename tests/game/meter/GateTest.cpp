@@ -1,6 +1,7 @@
 // Choice gates: both doors built and filled from the ordinary or the decor table, tinted good or
 // bad, the random side swap of ordinary pairs, and the door taken by the mother's x, once.
 #include "engine/platform/Platform.h"
+#include "game/ads/AdsManager.h"
 #include "tests/game/meter/MeterFixture.h"
 
 namespace game::testing {
@@ -10,6 +11,7 @@ class GateTest : public MeterTest {
 protected:
     void OpenWithTable(int deviceMemoryMb = 4096) {
         world().Module<engine::Platform>().systemInfo() = engine::SystemInfo::Fixed(deviceMemoryMb);
+        world().Module<RamCache>().RamSize = -1.0f;  // read the device anew
         LevelSetup setup;
         setup.type = LevelType::CareerSelection;
         Open(setup);

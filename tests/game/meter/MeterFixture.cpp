@@ -5,10 +5,13 @@
 #include <sstream>
 
 #include "engine/app/Application.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/NullAudio.h"
+#include "engine/platform/Platform.h"
+#include "game/ads/AdsManager.h"
 #include "game/core/GameData.h"
-#include "game/meter/MeterCues.h"
 #include "game/meter/MeterTypes.h"
-#include "game/runner/RunnerCues.h"
+#include "game/services/ServiceTypes.h"
 
 namespace game::testing {
 namespace {
@@ -54,38 +57,40 @@ engine::SceneEventCall Call(engine::GameObject* target, const char* component, c
                                          << expected.x << ", " << expected.y << ", " << expected.z << ")";
 }
 
+const char* const kSoundNames[] = {"ButtonClick", "Win",    "Fail",   "BG",     "Pick1",      "Pick2",     "Pick3",
+                                   "Pick4",       "Curse1", "Curse2", "Curse3", "Curse4", "BabyCrying", "MomUpgrade"};
+const char* const kEffectNames[] = {"HeartStream", "Poof", "HeartBrook", "ConfettiBlast", "Rain", "Wind"};
+
 glm::vec4 GradeColour(float value) { return {value, value, value, 1.0f}; }
 
 MeterTest::MeterTest() : tw(1, kStep) {
     engine::RegisterEngineTypes();
     engine::RegisterRenderTypes();
+    RegisterServiceTypes();
     RegisterMeterTypes();
     world().layers().SetName(8, "Ground");
     world().layers().SetName(9, "Player");
-    RunnerCues::vibrate = [this](int ms) { cues.push_back("vibrate " + std::to_string(ms)); };
-    RunnerCues::playSound = [this](std::string_view sound, float volume) {
-        cues.push_back("sound " + std::string(sound) + " " + Number(volume));
-    };
-    MeterCues::spawnParticles = [this](std::string_view particle, glm::vec3 at, glm::vec3, engine::Transform* parent,
-                                       bool loop, glm::vec3) {
-        std::string line = "particle " + std::string(particle) + " " + Number(at.x) + "," + Number(at.y) + "," + Number(at.z);
-        if (parent) line += " parented";
-        if (loop) line += " looping";
-        cues.push_back(line);
-    };
-    MeterCues::playBabyCry = [this](std::string_view sound, float volume) {
-        cues.push_back("cry " + std::string(sound) + " " + Number(volume));
-    };
-    MeterCues::stopBabyCry = [this] { cues.push_back("stop cry"); };
+
+    // The run's services, woken with their tables as a scene would leave them.
+    engine::GameObject* services = tw.Create("Services");
+    services->SetActive(false);
+    sound = services->AddComponent<SoundManager>();
+    for (SoundType type : {SoundType::Pick4, SoundType::Curse1, SoundType::MomUpgrade, SoundType::BabyCrying})
+        sound->soundData.push_back({type, std::string(kSoundNames[static_cast<int>(type)])});
+    // The clip bank's own names of the fanfare and the cry.
+    sound->soundData[2].clip = "Upgrade";
+    sound->soundData[3].clip = "BabyCry";
+    effects = services->AddComponent<ParticleManager>();
+    for (ParticleType type : {ParticleType::ConfettiBlast, ParticleType::Poof}) {
+        engine::GameObject* effect = MakeTemplate(kEffectNames[static_cast<int>(type)]);
+        effect->AddComponent<engine::ParticleSystem>();
+        effects->particleData.push_back({type, effect, nullptr});
+    }
+    services->AddComponent<AdsManager>();
+    services->SetActive(true);
 }
 
-MeterTest::~MeterTest() {
-    RunnerCues::vibrate = nullptr;
-    RunnerCues::playSound = nullptr;
-    MeterCues::spawnParticles = nullptr;
-    MeterCues::playBabyCry = nullptr;
-    MeterCues::stopBabyCry = nullptr;
-}
+MeterTest::~MeterTest() = default;
 
 void MeterTest::Open(const LevelSetup& setup) {
     // A second level in one test replaces the first, controller and all.
@@ -235,7 +240,26 @@ int MeterTest::ShownCombination(const Coustume& costume) {
 
 Strings MeterTest::TakeCues() {
     Strings taken;
-    taken.swap(cues);
+    auto& audio = dynamic_cast<engine::NullAudio&>(engine::Audio::Get().backend());
+    for (const engine::AudioEvent& e : audio.events()) {
+        using Kind = engine::AudioEvent::Kind;
+        const bool cry = e.loop && e.channel == engine::LoopChannel::Effects;
+        if (e.kind == Kind::OneShot) taken.push_back("sound " + e.clip + " " + Number(e.volume));
+        if (cry && e.kind == Kind::LoopStart) taken.push_back("cry " + e.clip + " " + Number(e.volume));
+        if (cry && e.kind == Kind::LoopStop) taken.push_back("stop cry");
+    }
+    audio.Clear();
+    for (const ParticleClass& entry : effects->particleData) {
+        engine::GameObject* holder = entry.particleHolder.get();
+        if (!holder || !holder->activeSelf()) continue;
+        const glm::vec3 at = holder->transform().position();
+        taken.push_back("particle " + std::string(kEffectNames[static_cast<int>(entry.Type)]) + " " + Number(at.x) + "," +
+                        Number(at.y) + "," + Number(at.z));
+        holder->SetActive(false);
+    }
+    engine::Vibrator& vibrator = engine::Platform::Get().vibrator();
+    for (const engine::Vibrator::Pulse& pulse : vibrator.pulses()) taken.push_back("vibrate " + std::to_string(pulse.milliseconds));
+    vibrator.ClearPulses();
     return taken;
 }
 

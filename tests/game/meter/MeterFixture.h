@@ -1,7 +1,8 @@
 // A small baby-raise (or other) level for the meter tests: flat ground, the running mother with
 // five costumes, her reactions and the baby, the alignment bar with its name label, a level
-// controller with the pickable and gate tables, and a record of every sound, vibration, particle
-// and crying cue. Frames of 0.02 s: one physics step each, so that triggers are crossed cleanly.
+// controller with the pickable and gate tables; the run's sound and particle managers, whose
+// cues (and the vibrations) the tests read back. Frames of 0.02 s: one physics step each, so that
+// triggers are crossed cleanly.
 #pragma once
 
 #include <string>
@@ -23,6 +24,8 @@
 #include "game/meter/Pickable.h"
 #include "game/meter/PickableData.h"
 #include "game/runner/PlayerMovement.h"
+#include "game/services/ParticleManager.h"
+#include "game/services/SoundManager.h"
 #include "tests/support/TestWorld.h"
 
 namespace game::testing {
@@ -66,7 +69,8 @@ protected:
     std::vector<int> ShownCostumes() const;
     /// The combination of `costume` that is shown, -1 for none.
     static int ShownCombination(const Coustume& costume);
-    /// What the meter asked for since the last call, and forgets it.
+    /// What was heard, shown and felt since the last call: sounds and the cry loop in the order
+    /// they started, then the effects shown (and hides them), then the vibrations.
     Strings TakeCues();
 
     /// A template object (never active, only copied) in the template scene.
@@ -82,7 +86,8 @@ protected:
     engine::testing::LogCapture log;  // a level without content reports itself
     engine::testing::TestWorld tw;
     Strings openingCues;  // what the level's first frame asked for
-    Strings cues;        // "sound Pick4 1", "vibrate 50", "particle Poof 0,2.5,2", "cry BabyCrying 0.35", "stop cry"
+    // Cues read as "sound Pick4 1", "cry BabyCrying 0.35", "stop cry", "particle Poof 0,2.5,2",
+    // "vibrate 50".
     Strings costumeEvents;  // "costume 3", each time a costume's event fires
 
     engine::GameObject* ground = nullptr;
@@ -104,10 +109,16 @@ protected:
     engine::GameObject* camera = nullptr;
     PickableData* table = nullptr;
     GatesData* gates = nullptr;
+    SoundManager* sound = nullptr;
+    ParticleManager* effects = nullptr;
 };
 
 /// Positions equal within 1e-4 world units, with both printed when they are not.
 ::testing::AssertionResult Near(const glm::vec3& actual, const glm::vec3& expected);
+
+/// SoundType and ParticleType values by name.
+extern const char* const kSoundNames[];
+extern const char* const kEffectNames[];
 
 /// The bar's colour at each grade: Evil black … Angel white, in quarter steps.
 glm::vec4 GradeColour(float value);

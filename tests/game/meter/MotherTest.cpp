@@ -18,6 +18,11 @@ protected:
             motherAnim->ResetTrigger(t);
         }
     }
+    /// The baby cries already, so that stopping it is heard.
+    void StartCrying() {
+        sound->PlayBabyCry(SoundType::BabyCrying, 0.35f);
+        TakeCues();
+    }
     std::string BabyTrigger() const {
         for (const char* t : {"Walk", "Crawl", "SadWalk", "CatWalk"})
             if (babyAnim->IsTriggerSet(t)) return t;
@@ -38,7 +43,7 @@ struct ReactionCase {
 
 TEST_F(MotherTest, EachGradeHasItsWalkAndWhatAFreeBabyDoes) {
     const ReactionCase cases[] = {
-        {"OnEvil", {"cry BabyCrying 0.35"}, 1.0f, 1, -1, false, ""},
+        {"OnEvil", {"cry BabyCry 0.35"}, 1.0f, 1, -1, false, ""},
         {"OnBad", {"stop cry"}, 0.4f, 0, 1, true, "SadWalk"},
         {"OnNeutral", {"stop cry"}, 0.0f, 0, 0, true, "Crawl"},
         {"OnGood", {}, 0.2f, 0, 0, true, "Walk"},
@@ -52,7 +57,7 @@ TEST_F(MotherTest, EachGradeHasItsWalkAndWhatAFreeBabyDoes) {
         crying->SetActive(c.crying != 0);
         babyAnim->gameObject().SetActive(!c.babyShown);
         ClearTriggers();
-        TakeCues();
+        StartCrying();
 
         React(c.reaction);
         EXPECT_EQ(TakeCues(), c.cues);
@@ -71,7 +76,7 @@ TEST_F(MotherTest, ABabyInItsCarOrOnItsWingsStaysWhereItIs) {
         (inCar ? car : wings)->SetActive(true);
         motherAnim->SetFloat("val", 0.77f);
         ClearTriggers();
-        TakeCues();
+        StartCrying();
 
         React("OnEvil");
         EXPECT_EQ(TakeCues(), Strings{}) << "being evil changes nothing while the baby rides";
@@ -93,6 +98,7 @@ TEST_F(MotherTest, WithoutABabyOnlyHerWalkAndTheCryingSoundChange) {
     mother->Baby = nullptr;
     babyLeftBehind->SetActive(true);
     crying->SetActive(true);
+    StartCrying();
     React("OnEvil");
     EXPECT_EQ(TakeCues(), Strings{});
     React("OnNeutral");
