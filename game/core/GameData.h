@@ -1,0 +1,61 @@
+// The game's progress and settings, read from and written to the save store at the moment they
+// are used: nothing is cached, so a value written in one scene is what the next scene (and the
+// next launch) reads. Every property is a 32-bit integer under a fixed key.
+//
+//   GameData::SetCoins(GameData::Coins() + 50);
+//   text = GameData::Sortrn(12500.0f);  // "12.5K"
+//
+// Needs a current world (the store is that world's Platform store). Main thread only.
+#pragma once
+
+#include <string>
+
+namespace game {
+
+class GameData {
+public:
+    GameData() = delete;
+
+    /// "PP": 1 once the privacy screen was accepted. Default 0.
+    static int PP();
+    static void SetPP(int value);
+    /// "LevelNo": game-scene counter; the next game scene is build index LevelNo + 1. Default 0.
+    static int LevelNo();
+    static void SetLevelNo(int value);
+    /// "VisibleLevelId": levels completed so far, shown as the level number. Default 0.
+    static int VisibleLevelId();
+    static void SetVisibleLevelId(int value);
+    /// "SubLvlNo" + LevelNo: the level to play in the current game scene's list. Default 0.
+    static int SubLevelNo();
+    static void SetSubLevelNo(int value);
+    /// "VisibleSubLvlNo" + LevelNo: levels completed in the current game scene. Default 0.
+    static int VisibleSubLevelNo();
+    static void SetVisibleSubLevelNo(int value);
+    /// "Coins": the coin balance; a negative write stores 0. Default 0.
+    static int Coins();
+    static void SetCoins(int value);
+    /// "Vibration": 1 on, 0 off. Default 1.
+    static int Vibration();
+    static void SetVibration(int value);
+    /// "SoundVolume": 1 on, 0 off; every sound volume is multiplied by it. Default 1.
+    static int SoundVolume();
+    static void SetSoundVolume(int value);
+    /// "MotherType": index of the mother's costume. Default 0.
+    static int MotherType();
+    static void SetMotherType(int value);
+    /// "MotherClothType": index of the combination shown within that costume. Default 0.
+    static int MotherClothType();
+    static void SetMotherClothType(int value);
+
+    /// Keys of the current game scene's sub-level counters, built from LevelNo on every use.
+    static std::string SubLevelKey();
+    static std::string VisibleSubLevelKey();
+
+    /// Short text for an amount on the coin counter: 999 -> "999", 1500 -> "1.5K",
+    /// 2500000 -> "2.5M", 3e9 -> "3B". The suffix is picked before rounding, so 999950 reads
+    /// "1000K"; one decimal at most, rounded half away from zero. Amounts below 1000 (negatives
+    /// too) are their plain decimal text.
+    static std::string Sortrn(float value);
+};
+
+}  // namespace game

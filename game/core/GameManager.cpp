@@ -1,0 +1,223 @@
+// The level controller: level choice, the run's start, fails, revive, completion and the
+// finish-line hand-over.
+#include "game/core/GameManager.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/data/Reflection.h"
+#include "engine/data/Resources.h"
+#include "game/core/FixedTouchFieldBase.h"
+#include "game/core/GameData.h"
+#include "game/core/SceneHandler.h"
+
+namespace game {
+engine::Ref<GameManager> GameManager::Instance;
+
+void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
+    if (engine::GameObject* o = object.get()) o->SetActive(shown);
+}
+
+void GameManager::SetInstance() {
+    if (Instance) return;
+    for (engine::GameObject* object : engine::World::Current().objects()) {
+        if (!object->activeInHierarchy() || object->isPendingDestroy()) continue;
+        if (GameManager* manager = object->GetComponent<GameManager>()) {
+            Instance = manager;
+            return;
+        }
+    }
+}
+
+LevelProperty* GameManager::CurrentLevel() const {
+    if (Levels.empty()) return nullptr;
+    const int last = static_cast<int>(Levels.size()) - 1;
+    const int index = std::clamp(GameData::SubLevelNo(), 0, last);
+    GameData::SetSubLevelNo(index);
+    return Levels[index].get();
+}
+
+void GameManager::Awake() {
+    if (!Instance) Instance = this;
+    ChooseLevel();
+    ResetLevel();
+}
+
+void GameManager::ChooseLevel() {
+    const int count = static_cast<int>(Levels.size());
+    if (count == 0) {
+        engine::Log::Error(engine::Concat("GameManager on '", gameObject().transform().path(), "' has no Levels"));
+        return;
+    }
+    // Once the scene's own list has been played through, every visit picks anew.
+    if (GameData::VisibleSubLevelNo() >= count) GameData::SetSubLevelNo(engine::Random::Range(0, count));
+    if (kDevelopmentBuild && CanTest) GameData::SetSubLevelNo(LevelID - 1);
+}
+
+void GameManager::ResetLevel() {
+    LevelProperty* level = CurrentLevel();
+    if (Player) Player->Reset();
+    if (level) level->Spawn();
+    FixedTouchFieldBase::Flag = false;
+    SetShown(Tutorial, true);
+    SetShown(Menu, true);
+    SetShown(GamePlayScreen, false);
+    TempTotalCash = level ? level->RewardedCash : 0;
+}
+
+void GameManager::Start() {}
+
+// The press that starts the run keeps steering while it is held.
+void GameManager::Update() {
+    if (FixedTouchFieldBase::Flag || !FixedTouchFieldBase::Pressed) return;
+    startGame();
+    FixedTouchFieldBase::Flag = true;
+}
+
+void GameManager::OnDestroy() {
+    if (Instance.get() == this) Instance.reset();
+}
+
+void GameManager::startGame() {
+    gameObject().world().Module<engine::Resources>().UnloadUnused();
+    if (Player) Player->OnStartMove();
+    SetShown(Tutorial, false);
+    SetShown(Menu, false);
+    SetShown(MenuCam, false);
+    SetShown(GamePlayScreen, true);
+    if (movingCamera) movingCamera->gameObject().SetActive(true);
+}
+
+void GameManager::FailScreen(engine::Ref<engine::GameObject> screen, const char* suffix) {
+    (void)suffix;
+    if (Player) Player->TempStop = true;
+    SetShown(screen, true);
+}
+
+void GameManager::LvlFail() { FailScreen(LvlFailscreen, "_Fail"); }
+
+void GameManager::LvlFailOnEnd() { FailScreen(LvlFailscreenOnEnd, "_FailEnd"); }
+
+void GameManager::Revive() {}
+
+void GameManager::Restart() { SceneHandler::ReloadScene(); }
+
+void GameManager::RestartOnFail() { SceneHandler::ReloadScene(); }
+
+void GameManager::LvlComplete(float delayTime) {
+    GameData::SetCoins(GameData::Coins() + TempTotalCash);
+    if (coinGenerator) coinGenerator->Generate(nullptr, -1);
+    Delay(
+        [] {
+            // Counters in this order: the scene's own pair moves before LevelNo addresses the next.
+            GameData::SetSubLevelNo(GameData::SubLevelNo() + 1);
+            GameData::SetVisibleSubLevelNo(GameData::VisibleSubLevelNo() + 1);
+            GameData::SetLevelNo(GameData::LevelNo() + 1);
+            GameData::SetVisibleLevelId(GameData::VisibleLevelId() + 1);
+            SceneHandler::SwitchScene(true);
+        },
+        delayTime);
+}
+
+void GameManager::OnFinishLine() {
+    SetShown(GamePlayScreen, false);
+    if (Player) Player->TempStop = true;
+    switch (levelType) {
+        case LevelType::BrideMakeOver:
+        case LevelType::WeddingMakeOver:
+            if (princeEnding) princeEnding->OnStartMove();
+            if (levelType == LevelType::BrideMakeOver && brideMakeOverData && brideMakeOverData->dressUpd)
+                brideMakeOverData->dressUpd->SetPrevious();
+            break;
+        case LevelType::BabyRaise:
+        case LevelType::SnatchRun:
+        case LevelType::CareerSelection:
+        case LevelType::BabyMakeOver: {
+            if (Player) {
+                SetShown(Player->ElectricTrail, false);
+                Player->StopPlayer();
+            }
+            const bool meterDecides = levelType == LevelType::CareerSelection || levelType == LevelType::BabyMakeOver;
+            if (meterDecides && playerBar && playerBar->FillAmount() < 0.2f) {
+                LvlFailOnEnd();
+                return;
+            }
+            if (levelType == LevelType::BabyRaise && Player && Player->motherCoustume &&
+                Player->motherCoustume->index == 0) {
+                LvlFailOnEnd();
+                return;
+            }
+            Delay(
+                [this] {
+                    if (stairsEnding) stairsEnding->OnPlayerStartMove();
+                },
+                1.5f);
+            break;
+        }
+        case LevelType::RoomDecor:
+            if (Player) Player->StopPlayer();
+            if (decorEnding) decorEnding->InitEnding();
+            break;
+        case LevelType::GemStack:
+            if (gemEnding) gemEnding->StartEnding();
+            break;
+        case LevelType::CrownStack:
+            if (Player) Player->TempStop = false;
+            break;
+    }
+}
+
+void GameManager::HandleScreenShot() {
+    SetShown(SSCamera, true);
+    Delay([this] { SetShown(ScreenShotPanel, true); }, 1.0f);
+}
+
+void GameManager::Delay(std::function<void()> action, float seconds) {
+    StartRoutine(engine::Delay(std::move(action), seconds));
+}
+
+void GameManager::Reflect(engine::TypeBuilder<GameManager>& t) {
+    t.Field("levelType", &GameManager::levelType)
+        .Field("Levels", &GameManager::Levels)
+        .Field("TempTotalCash", &GameManager::TempTotalCash)
+        .Field("CanTest", &GameManager::CanTest)
+        .Field("LevelID", &GameManager::LevelID)
+        .Field("Player", &GameManager::Player)
+        .Field("playerBar", &GameManager::playerBar)
+        .Field("movingCamera", &GameManager::movingCamera)
+        .Field("MainCamera", &GameManager::MainCamera)
+        .Field("MenuCam", &GameManager::MenuCam)
+        .Field("endingCam", &GameManager::endingCam)
+        .Field("SSCamera", &GameManager::SSCamera)
+        .Field("Tutorial", &GameManager::Tutorial)
+        .Field("Menu", &GameManager::Menu)
+        .Field("GamePlayScreen", &GameManager::GamePlayScreen)
+        .Field("LvlFailscreen", &GameManager::LvlFailscreen)
+        .Field("LvlFailscreenOnEnd", &GameManager::LvlFailscreenOnEnd)
+        .Field("EndingScreen", &GameManager::EndingScreen)
+        .Field("ActionPanel", &GameManager::ActionPanel)
+        .Field("ScreenShotPanel", &GameManager::ScreenShotPanel)
+        .Field("FinishLine", &GameManager::FinishLine)
+        .Field("parentOfDad", &GameManager::parentOfDad)
+        .Field("Clouds", &GameManager::Clouds)
+        .Field("Water", &GameManager::Water)
+        .Field("brideMakeOverData", &GameManager::brideMakeOverData)
+        .Field("coinGenerator", &GameManager::coinGenerator)
+        .Field("stairsEnding", &GameManager::stairsEnding)
+        .Field("princeEnding", &GameManager::princeEnding)
+        .Field("decorEnding", &GameManager::decorEnding)
+        .Field("gemEnding", &GameManager::gemEnding)
+        .Method("startGame", &GameManager::startGame)
+        .Method("LvlFail", &GameManager::LvlFail)
+        .Method("Revive", &GameManager::Revive)
+        .Method("Restart", &GameManager::Restart)
+        .Method("LvlFailOnEnd", &GameManager::LvlFailOnEnd)
+        .Method("RestartOnFail", &GameManager::RestartOnFail)
+        .Method("LvlComplete", &GameManager::LvlComplete)
+        .Method("OnFinishLine", &GameManager::OnFinishLine)
+        .Method("HandleScreenShot", &GameManager::HandleScreenShot);
+}
+
+}  // namespace game

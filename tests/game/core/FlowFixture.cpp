@@ -1,0 +1,226 @@
+// The shared fixture of the level-flow tests.
+#include "tests/game/core/FlowFixture.h"
+
+#include <fstream>
+#include <random>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/platform/Platform.h"
+#include "game/core/CoreTypes.h"
+
+namespace game::testing {
+
+std::vector<std::string>& Calls() {
+    static std::vector<std::string> calls;
+    return calls;
+}
+
+void FakeCostume::Reflect(engine::TypeBuilder<FakeCostume>& t) { t.Inherit<CoustumeControllerBase>(); }
+
+void FakePlayer::Reset() { Calls().push_back("Player.Reset"); }
+void FakePlayer::OnStartMove() {
+    TempStop = false;
+    Calls().push_back("Player.OnStartMove");
+}
+void FakePlayer::ResetAgain() {
+    TempStop = false;
+    Calls().push_back("Player.ResetAgain");
+}
+void FakePlayer::StopPlayer() {
+    TempStop = true;
+    Calls().push_back("Player.StopPlayer");
+}
+void FakePlayer::Reflect(engine::TypeBuilder<FakePlayer>& t) {
+    t.Inherit<PlayerMovementBase>();
+}
+
+void FakeBar::Updatebar(float val) { Calls().push_back("Bar.Updatebar(" + std::to_string(val).substr(0, 3) + ")"); }
+void FakeBar::Reflect(engine::TypeBuilder<FakeBar>& t) { t.Field("fill", &FakeBar::fill); }
+
+void FakeCoins::Generate(engine::Ref<engine::GameObject> temp, int Coins) {
+    Calls().push_back(std::string("Coins.Generate(") + (temp ? temp->name() : "none") + ", " + std::to_string(Coins) + ")");
+}
+void FakeDress::SetPrevious() { Calls().push_back("Dress.SetPrevious"); }
+void FakeBride::Reflect(engine::TypeBuilder<FakeBride>& t) { t.Inherit<BrideMakeOverDataBase>(); }
+void FakePrince::OnStartMove() { Calls().push_back("Prince.OnStartMove"); }
+void FakeStairs::OnPlayerStartMove() { Calls().push_back("Stairs.OnPlayerStartMove"); }
+void FakeDecor::InitEnding() { Calls().push_back("Decor.InitEnding"); }
+void FakeGem::StartEnding() { Calls().push_back("Gem.StartEnding"); }
+
+void RecordingStore::SetInt(std::string_view key, int value) {
+    writes.push_back(std::string(key) + "=" + std::to_string(value));
+    inner_.SetInt(key, value);
+}
+
+namespace {
+
+void RegisterFakes() {
+    static const bool done = [] {
+        engine::RegisterComponent<FakeCostume>("FakeCostume");
+        engine::RegisterComponent<FakePlayer>("FakePlayer");
+        engine::RegisterComponent<FakeBar>("FakeBar");
+        engine::RegisterComponent<FakeFollow>("FakeFollow");
+        engine::RegisterComponent<FakeCoins>("FakeCoins");
+        engine::RegisterComponent<FakeDress>("FakeDress");
+        engine::RegisterComponent<FakeBride>("FakeBride");
+        engine::RegisterComponent<FakePrince>("FakePrince");
+        engine::RegisterComponent<FakeStairs>("FakeStairs");
+        engine::RegisterComponent<FakeDecor>("FakeDecor");
+        engine::RegisterComponent<FakeGem>("FakeGem");
+        return true;
+    }();
+    (void)done;
+}
+
+using nlohmann::json;
+
+json Screen(const std::string& name, bool active) { return {{"name", name}, {"active", active}}; }
+
+}  // namespace
+
+std::string GameSceneJson(const GameSceneSpec& spec) {
+    json objects = json::array();
+    if (spec.fader) objects.push_back({{"name", "Fader"}, {"components", {{{"type", "SceneFader"}}}}});
+    objects.push_back({{"name", "Player"},
+                       {"components",
+                        {{{"type", "FakePlayer"}, {"ElectricTrail", "Player/Trail"}, {"motherCoustume", "Player"}},
+                         {{"type", "FakeCostume"}, {"index", spec.costumeIndex}}}},
+                       {"children", {{{"name", "Trail"}}}}});
+    objects.push_back({{"name", "Bar"}, {"components", {{{"type", "FakeBar"}, {"fill", spec.barFill}}}}});
+    objects.push_back({{"name", "Coins"}, {"components", {{{"type", "FakeCoins"}}}}});
+    objects.push_back({{"name", "Endings"},
+                       {"children",
+                        {{{"name", "Stairs"}, {"components", {{{"type", "FakeStairs"}}}}},
+                         {{"name", "Prince"}, {"components", {{{"type", "FakePrince"}}}}},
+                         {{"name", "Decor"}, {"components", {{{"type", "FakeDecor"}}}}},
+                         {{"name", "Gem"}, {"components", {{{"type", "FakeGem"}}}}},
+                         {{"name", "Bride"},
+                          {"components", {{{"type", "FakeBride"}, {"dressUpd", "Endings/Bride"}}, {{"type", "FakeDress"}}}}}}}});
+    objects.push_back({{"name", "Cameras"},
+                       {"children",
+                        {Screen("MenuCam", true),
+                         {{"name", "Follow"}, {"active", false}, {"components", {{{"type", "FakeFollow"}}}}},
+                         Screen("SSCamera", false)}}});
+    objects.push_back({{"name", "Canvas"},
+                       {"children",
+                        {Screen("Tutorial", false), Screen("Menu", false), Screen("GamePlay", true), Screen("Fail", false),
+                         Screen("FailEnd", false), Screen("ShotPanel", false)}}});
+    json levels = json::array();
+    json levelRefs = json::array();
+    for (std::size_t i = 0; i < spec.paths.size(); ++i) {
+        const std::string name = "Level " + std::to_string(i + 1);
+        levels.push_back({{"name", name},
+                          {"active", false},
+                          {"components",
+                           {{{"type", "LevelProperty"},
+                             {"Path", spec.paths[i]},
+                             {"RewardedCash", spec.rewardedCash + static_cast<int>(i)},
+                             {"StartingPosition", "Levels/" + name + "/Start"}}}},
+                          {"children", {{{"name", "Start"}, {"position", {0, 0, 2}}}}}});
+        levelRefs.push_back("Levels/" + name);
+    }
+    objects.push_back({{"name", "Levels"}, {"children", levels}});
+    objects.push_back({{"name", "Controller"},
+                       {"components",
+                        {{{"type", "GameManager"},
+                          {"levelType", spec.levelType},
+                          {"Levels", levelRefs},
+                          {"CanTest", spec.canTest},
+                          {"LevelID", spec.levelId},
+                          {"Player", "Player"},
+                          {"playerBar", "Bar"},
+                          {"coinGenerator", "Coins"},
+                          {"movingCamera", "Cameras/Follow"},
+                          {"MenuCam", "Cameras/MenuCam"},
+                          {"SSCamera", "Cameras/SSCamera"},
+                          {"Tutorial", "Canvas/Tutorial"},
+                          {"Menu", "Canvas/Menu"},
+                          {"GamePlayScreen", "Canvas/GamePlay"},
+                          {"LvlFailscreen", "Canvas/Fail"},
+                          {"LvlFailscreenOnEnd", "Canvas/FailEnd"},
+                          {"ScreenShotPanel", "Canvas/ShotPanel"},
+                          {"stairsEnding", "Endings/Stairs"},
+                          {"princeEnding", "Endings/Prince"},
+                          {"decorEnding", "Endings/Decor"},
+                          {"gemEnding", "Endings/Gem"},
+                          {"brideMakeOverData", "Endings/Bride"}}}}});
+    return json{{"objects", objects}}.dump(2);
+}
+
+FlowTest::FlowTest() {
+    RegisterCoreTypes();
+    RegisterFakes();
+    Calls().clear();
+    root = std::filesystem::temp_directory_path() / ("game-core-test-" + std::to_string(std::random_device{}()));
+    WriteFile("build.json", R"({"scenes": ["Splash", "Game 1", "Game 2", "Game 3", "Game 4", "Game 5", "Idle Part"],
+                               "tags": ["Player"]})");
+    for (const char* name : {"Splash", "Game 1", "Game 2", "Game 3", "Game 4", "Game 5", "Idle Part"})
+        WriteFile(std::string("scenes/") + name + ".json", R"({"objects": [{"name": "Marker"}]})");
+    std::string error;
+    EXPECT_TRUE(engine::LoadProject(world(), root, error)) << error;
+    auto recording = std::make_unique<RecordingStore>();
+    store = recording.get();
+    world().Module<engine::Platform>().SetStore(std::move(recording));
+}
+
+FlowTest::~FlowTest() {
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+}
+
+void FlowTest::WriteFile(const std::string& relative, const std::string& text) {
+    const auto path = root / relative;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path) << text;
+}
+
+void FlowTest::WriteTrack(const std::string& path, const std::string& piece) {
+    WriteFile("resources/" + path + ".json",
+              json{{"object", {{"name", "Track"}, {"children", {{{"name", piece}}}}}}}.dump());
+}
+
+void FlowTest::OpenScene(const std::string& name, const std::string& json) {
+    WriteFile("scenes/" + name + ".json", json);
+    Open(name);
+}
+
+void FlowTest::Open(const std::string& nameOrIndex) {
+    auto op = scenes().LoadScene(nameOrIndex);
+    tw.Step();
+    ASSERT_TRUE(op->isDone() && !op->failed()) << "scene " << nameOrIndex << ": " << op->error();
+}
+
+bool FlowTest::StepUntilSceneChange(int maxFrames) {
+    bool changed = false;
+    auto token = scenes().activeSceneChanged.Subscribe([&](engine::Scene&, engine::Scene&) { changed = true; });
+    for (int i = 0; i < maxFrames && !changed; ++i) tw.Step();
+    scenes().activeSceneChanged.Unsubscribe(token);
+    return changed;
+}
+
+GameManager& FlowTest::manager() {
+    GameManager* m = GameManager::Instance.get();
+    if (!m) throw std::runtime_error("no level controller is registered");
+    return *m;
+}
+
+engine::GameObject* FlowTest::FindPath(const std::string& path) {
+    const std::size_t slash = path.find('/');
+    const std::string first = path.substr(0, slash);
+    for (engine::Scene* scene : scenes().loadedScenes())
+        for (engine::GameObject* rootObject : scene->GetRootGameObjects()) {
+            if (rootObject->name() != first || rootObject->isPendingDestroy()) continue;
+            if (slash == std::string::npos) return rootObject;
+            if (engine::Transform* t = rootObject->transform().Find(path.substr(slash + 1))) return &t->gameObject();
+        }
+    return nullptr;
+}
+
+bool FlowTest::Shown(const std::string& path) {
+    engine::GameObject* o = FindPath(path);
+    if (!o) throw std::runtime_error("no object at " + path);
+    return o->activeInHierarchy();
+}
+
+}  // namespace game::testing

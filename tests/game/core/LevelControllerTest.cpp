@@ -1,0 +1,180 @@
+// The level controller's run: start, fails, restart, the finish-line hand-over and completion.
+#include <gtest/gtest.h>
+
+#include "game/core/GameData.h"
+#include "tests/game/core/FlowFixture.h"
+
+namespace game::testing {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class LevelControllerTest : public FlowTest {
+protected:
+    void OpenGame(GameSceneSpec spec = {}, const std::string& scene = "Game 1") {
+        WriteTrack("Tracks/A", "Piece A");
+        WriteTrack("Tracks/B", "Piece B");
+        WriteTrack("Tracks/C", "Piece C");
+        OpenScene(scene, GameSceneJson(spec));
+        tw.Step();
+        Calls().clear();
+    }
+    FakePlayer& player() { return *FindPath("Player")->GetComponent<FakePlayer>(); }
+    /// Key writes of the four progress counters, in order.
+    Strings CounterWrites() {
+        Strings out;
+        for (const std::string& w : store->writes)
+            if (w.rfind("SubLvlNo", 0) == 0 || w.rfind("VisibleSubLvlNo", 0) == 0 || w.rfind("LevelNo=", 0) == 0 ||
+                w.rfind("VisibleLevelId=", 0) == 0)
+                out.push_back(w);
+        return out;
+    }
+};
+
+TEST_F(LevelControllerTest, StartingTheRunSwapsTheMenuForTheGameplayScreen) {
+    OpenGame();
+    manager().startGame();
+    EXPECT_EQ(Calls(), Strings{"Player.OnStartMove"});
+    EXPECT_FALSE(Shown("Canvas/Tutorial"));
+    EXPECT_FALSE(Shown("Canvas/Menu"));
+    EXPECT_FALSE(Shown("Cameras/MenuCam"));
+    EXPECT_TRUE(Shown("Canvas/GamePlay"));
+    EXPECT_TRUE(Shown("Cameras/Follow"));
+}
+
+TEST_F(LevelControllerTest, FailsHoldThePlayerAndShowTheirScreen) {
+    OpenGame();
+    manager().startGame();
+    manager().LvlFail();
+    EXPECT_TRUE(player().TempStop);
+    EXPECT_TRUE(Shown("Canvas/Fail"));
+    EXPECT_FALSE(Shown("Canvas/FailEnd"));
+
+    OpenGame();
+    manager().startGame();
+    manager().LvlFailOnEnd();
+    EXPECT_TRUE(player().TempStop);
+    EXPECT_TRUE(Shown("Canvas/FailEnd"));
+    EXPECT_FALSE(Shown("Canvas/Fail"));
+}
+
+TEST_F(LevelControllerTest, BothRestartButtonsReloadTheOpenScene) {
+    for (const char* button : {"Restart", "RestartOnFail"}) {
+        SCOPED_TRACE(button);
+        OpenGame({}, "Game 2");
+        GameManager* before = &manager();
+        std::string error;
+        ASSERT_TRUE(engine::InvokeMethod(manager(), button, {}, &error)) << error;
+        ASSERT_TRUE(StepUntilSceneChange());
+        EXPECT_EQ(scenes().activeScene().buildIndex(), 2);
+        EXPECT_NE(GameManager::Instance.get(), before);
+        EXPECT_TRUE(Shown("Canvas/Menu")) << "a fresh menu";
+    }
+}
+
+struct FinishCase {
+    const char* levelType;
+    float fill;
+    int costume;
+    Strings atOnce;     // calls made at the finish line
+    bool stairs;        // the stairs ending starts 1.5 s later
+    bool failsAtEnd;
+    bool keepsRunning;  // TempStop cleared again
+};
+
+TEST_F(LevelControllerTest, TheFinishLineHandsOverToTheLevelKindsEnding) {
+    const FinishCase cases[] = {
+        {"BrideMakeOver", 0.5f, 2, {"Prince.OnStartMove", "Dress.SetPrevious"}, false, false, false},
+        {"WeddingMakeOver", 0.5f, 2, {"Prince.OnStartMove"}, false, false, false},
+        {"BabyRaise", 0.0f, 1, {"Player.StopPlayer"}, true, false, false},
+        {"BabyRaise", 1.0f, 0, {"Player.StopPlayer"}, false, true, false},
+        {"SnatchRun", 0.0f, 0, {"Player.StopPlayer"}, true, false, false},
+        {"CareerSelection", 0.19f, 2, {"Player.StopPlayer"}, false, true, false},
+        {"CareerSelection", 0.2f, 0, {"Player.StopPlayer"}, true, false, false},
+        {"BabyMakeOver", 0.19f, 2, {"Player.StopPlayer"}, false, true, false},
+        {"BabyMakeOver", 0.2f, 2, {"Player.StopPlayer"}, true, false, false},
+        {"RoomDecor", 0.5f, 2, {"Player.StopPlayer", "Decor.InitEnding"}, false, false, false},
+        {"GemStack", 0.5f, 2, {"Gem.StartEnding"}, false, false, false},
+        {"CrownStack", 0.5f, 2, {}, false, false, true},
+    };
+    for (const FinishCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.levelType << ", fill " << c.fill << ", costume " << c.costume);
+        GameSceneSpec spec;
+        spec.levelType = c.levelType;
+        spec.barFill = c.fill;
+        spec.costumeIndex = c.costume;
+        OpenGame(spec);
+        manager().startGame();
+        Calls().clear();
+
+        manager().OnFinishLine();
+        EXPECT_EQ(Calls(), c.atOnce);
+        EXPECT_FALSE(Shown("Canvas/GamePlay"));
+        EXPECT_EQ(player().TempStop, !c.keepsRunning);
+        EXPECT_EQ(Shown("Canvas/FailEnd"), c.failsAtEnd);
+        const bool stairsKind = c.atOnce == Strings{"Player.StopPlayer"};
+        EXPECT_EQ(Shown("Player/Trail"), !stairsKind) << "the trail goes at the stairs kinds' finish";
+
+        tw.RunSeconds(1.4f);
+        EXPECT_EQ(Calls(), c.atOnce) << "nothing more before 1.5 s";
+        tw.RunSeconds(0.2f);
+        Strings later = c.atOnce;
+        if (c.stairs) later.push_back("Stairs.OnPlayerStartMove");
+        EXPECT_EQ(Calls(), later);
+    }
+}
+
+TEST_F(LevelControllerTest, CompletionPaysAtOnceThenAdvancesTheCountersAndOpensTheIdleScene) {
+    GameData::SetLevelNo(4);
+    GameData::SetVisibleLevelId(7);
+    GameData::SetVisibleSubLevelNo(1);
+    GameData::SetSubLevelNo(1);
+    GameData::SetCoins(30);
+    OpenGame({}, "Game 5");
+    ASSERT_EQ(manager().TempTotalCash, 101);
+    store->writes.clear();
+
+    manager().LvlComplete(3.0f);
+    EXPECT_EQ(GameData::Coins(), 131);
+    EXPECT_EQ(Calls(), Strings{"Coins.Generate(none, -1)"});
+    tw.RunSeconds(2.9f);
+    EXPECT_EQ(CounterWrites(), Strings{}) << "the counters wait for the delay";
+    EXPECT_EQ(scenes().activeScene().name(), "Game 5");
+
+    ASSERT_TRUE(StepUntilSceneChange());
+    EXPECT_EQ(CounterWrites(), (Strings{"SubLvlNo4=2", "VisibleSubLvlNo4=2", "LevelNo=5", "VisibleLevelId=8"}));
+    EXPECT_EQ(scenes().activeScene().name(), "Idle Part");
+    EXPECT_EQ(GameData::Coins(), 131) << "paid once";
+}
+
+TEST_F(LevelControllerTest, AfterTheFifthSceneTheIdleSceneLeadsBackToTheFirst) {
+    WriteFile("scenes/Idle Part.json", R"({"objects": [{"name": "Exit", "components": [{"type": "SceneSwitchOnStart"}]}]})");
+    GameData::SetLevelNo(4);
+    OpenGame({}, "Game 5");
+    manager().LvlComplete(0.0f);
+    ASSERT_TRUE(StepUntilSceneChange());
+    EXPECT_EQ(GameData::LevelNo(), 5) << "held at 5 until a game scene opens";
+    ASSERT_TRUE(StepUntilSceneChange());
+    EXPECT_EQ(scenes().activeScene().buildIndex(), 1);
+    EXPECT_EQ(GameData::LevelNo(), 0);
+}
+
+TEST_F(LevelControllerTest, TheScreenshotButtonShowsItsCameraThenItsPanel) {
+    OpenGame();
+    manager().HandleScreenShot();
+    EXPECT_TRUE(Shown("Cameras/SSCamera"));
+    EXPECT_FALSE(Shown("Canvas/ShotPanel"));
+    tw.RunSeconds(1.05f);
+    EXPECT_TRUE(Shown("Canvas/ShotPanel"));
+}
+
+TEST_F(LevelControllerTest, SetInstanceFindsTheOpenScenesController) {
+    OpenGame();
+    GameManager* open = &manager();
+    GameManager::Instance.reset();
+    GameManager::SetInstance();
+    EXPECT_EQ(GameManager::Instance.get(), open);
+}
+
+}  // namespace
+}  // namespace game::testing
