@@ -1,6 +1,7 @@
 // Type registration of game/core.
 #include "game/core/CoreTypes.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/data/Reflection.h"
 #include "game/core/FixedTouchFieldBase.h"
 #include "game/core/GameManager.h"
@@ -17,6 +18,7 @@ void CoustumeControllerBase::Reflect(engine::TypeBuilder<CoustumeControllerBase>
 
 void PlayerMovementBase::Reflect(engine::TypeBuilder<PlayerMovementBase>& t) {
     t.Field("TempStop", &PlayerMovementBase::TempStop)
+        .Field("PrincessAnim", &PlayerMovementBase::PrincessAnim)
         .Field("ElectricTrail", &PlayerMovementBase::ElectricTrail)
         .Field("motherCoustume", &PlayerMovementBase::motherCoustume);
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
@@ -90,15 +91,17 @@ void GameManager::startGame() {
     if (movingCamera) movingCamera->gameObject().SetActive(true);
 }
 
-void GameManager::FailScreen(engine::Ref<engine::GameObject> screen, const char* suffix) {
+// A fail during the run freezes the mother in her pose; at the ending she keeps playing.
+void GameManager::FailScreen(engine::Ref<engine::GameObject> screen, float animationSpeed, const char* suffix) {
     (void)suffix;
+    if (Player && Player->PrincessAnim) Player->PrincessAnim->speed = animationSpeed;
     if (Player) Player->TempStop = true;
     SetShown(screen, true);
 }
 
-void GameManager::LvlFail() { FailScreen(LvlFailscreen, "_Fail"); }
+void GameManager::LvlFail() { FailScreen(LvlFailscreen, 0.0f, "_Fail"); }
 
-void GameManager::LvlFailOnEnd() { FailScreen(LvlFailscreenOnEnd, "_FailEnd"); }
+void GameManager::LvlFailOnEnd() { FailScreen(LvlFailscreenOnEnd, 1.0f, "_FailEnd"); }
 
 void GameManager::Revive() {}
 

@@ -154,7 +154,7 @@ public:
 private:
     void ChooseLevel();
     void ResetLevel();
-    void FailScreen(engine::Ref<engine::GameObject> screen, const char* suffix);
+    void FailScreen(engine::Ref<engine::GameObject> screen, float animationSpeed, const char* suffix);
 };
 
 /// Shows or hides an optional object.

@@ -6,6 +6,7 @@
 // takes over its base's data fields with `t.Inherit<PlayerMovementBase>()` in its Reflect.
 #pragma once
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -31,6 +32,8 @@ class PlayerMovementBase : public engine::Component {
 public:
     /// Held: no forward motion and no steering while set. Set by every Part that freezes her.
     bool TempStop = false;
+    /// The mother's animation controller; may be absent.
+    engine::Ref<engine::Animator> PrincessAnim;
     /// Trail effect hidden at the finish line; may be absent.
     engine::Ref<engine::GameObject> ElectricTrail;
     /// Present in the level kinds whose ending depends on her grade.

@@ -14,19 +14,21 @@ void LevelProperty::Spawn() {
     if (engine::GameObject* previous = obj.get()) engine::DestroyImmediate(previous);
     obj.reset();
     gameObject().SetActive(true);
-    // A spawn while an earlier load is still under way replaces it: one copy per spawn.
-    if (loading_) StopRoutine(loading_);
-    loading_ = StartRoutine(LoadContent());
+
+    Path = Path.substr(0, Path.find('.'));
+    loading_ = gameObject().world().Module<engine::Resources>().LoadAsync(Path);
+    // The copy is made as the load reports done, at the start of a frame: a memory reclaim later
+    // in that frame (the run starting) would drop a template that nothing holds yet.
+    loading_->completed.Subscribe([self = engine::Ref<LevelProperty>(this)](engine::ResourceRequest& request) {
+        if (LevelProperty* level = self.get()) level->OnLoaded(request);
+    });
 }
 
-engine::Routine LevelProperty::LoadContent() {
-    Path = Path.substr(0, Path.find('.'));
-    auto request = gameObject().world().Module<engine::Resources>().LoadAsync(Path);
-    // A named awaitable: GCC 12 destroys a temporary one twice when its lambda owns a resource.
-    engine::WaitUntil loaded{[request] { return request->isDone(); }};
-    co_await loaded;
-    loading_ = 0;
-    if (engine::GameObject* content = request->asset()) obj = engine::Instantiate(*content, &transform());
+void LevelProperty::OnLoaded(engine::ResourceRequest& request) {
+    // Only the latest spawn's load makes a copy: one copy per level.
+    if (loading_.get() != &request) return;
+    loading_.reset();
+    if (engine::GameObject* content = request.asset()) obj = engine::Instantiate(*content, &transform());
 }
 
 void LevelProperty::Reflect(engine::TypeBuilder<LevelProperty>& t) {

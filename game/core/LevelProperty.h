@@ -2,18 +2,19 @@
 // by resource path only when the level is chosen, and copied under the level's own object.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Routine.h"
 #include "game/core/ClothCatergory.h"
 #include "game/core/LevelType.h"
 
 namespace engine {
 template <class C>
 class TypeBuilder;
+class ResourceRequest;
 }
 
 namespace game {
@@ -44,8 +45,9 @@ public:
     static void Reflect(engine::TypeBuilder<LevelProperty>& t);
 
 private:
-    engine::Routine LoadContent();
-    engine::RoutineId loading_ = 0;
+    void OnLoaded(engine::ResourceRequest& request);
+
+    std::shared_ptr<engine::ResourceRequest> loading_;  // the latest spawn's load
 };
 
 }  // namespace game

@@ -1,10 +1,13 @@
 // The fade: opacity moves by frame time / fadeTime each frame, so its length follows game time.
 #include "game/core/SceneFader.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/data/Reflection.h"
+#include "engine/ui/Image.h"
 
 namespace game {
 
@@ -57,8 +60,16 @@ engine::Routine SceneFader::FadeOut(std::function<void()> callback) {
     if (callback) callback();
 }
 
-void SceneFader::SetOpacity(float t) { opacity_ = t; }
+void SceneFader::SetOpacity(float t) {
+    opacity_ = t;
+    if (engine::Image* image = fadeImage.get()) {
+        image->color = {0.0f, 0.0f, 0.0f, std::clamp(t, 0.0f, 1.0f)};
+        image->raycastTarget = t > 0.0f;
+    }
+}
 
-void SceneFader::Reflect(engine::TypeBuilder<SceneFader>& t) { t.Field("fadeTime", &SceneFader::fadeTime); }
+void SceneFader::Reflect(engine::TypeBuilder<SceneFader>& t) {
+    t.Field("fadeImage", &SceneFader::fadeImage).Field("fadeTime", &SceneFader::fadeTime);
+}
 
 }  // namespace game

@@ -13,6 +13,7 @@
 namespace engine {
 template <class C>
 class TypeBuilder;
+class Image;
 class Scene;
 }  // namespace engine
 
@@ -23,6 +24,9 @@ public:
     /// The fader in use, once one has run; it survives scene loads.
     static engine::Ref<SceneFader> Instance;
 
+    /// Full-screen image over everything; set to black at the fade's opacity. It takes pointers
+    /// while it covers the screen, so that no tap lands during a scene change.
+    engine::Ref<engine::Image> fadeImage;
     /// Seconds of one fade, out or in. 1 by default.
     float fadeTime = 1.0f;
 

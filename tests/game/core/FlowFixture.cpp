@@ -6,7 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/app/Application.h"
 #include "engine/platform/Platform.h"
+#include "engine/ui/Input.h"
 #include "game/core/CoreTypes.h"
 
 namespace game::testing {
@@ -75,17 +77,36 @@ void RegisterFakes() {
 
 using nlohmann::json;
 
-json Screen(const std::string& name, bool active) { return {{"name", name}, {"active", active}}; }
+json Screen(const std::string& name, bool active, json children = json::array()) {
+    return {{"name", name}, {"active", active}, {"children", children}};
+}
+
+// A full-screen node of the canvas.
+json FullScreen() { return {{"type", "RectNode"}, {"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}}; }
+
+// A 400 x 160 button at a canvas position, calling a controller method when tapped.
+json ControllerButton(const std::string& name, glm::vec2 at, const std::string& method) {
+    return {{"name", name},
+            {"components",
+             {{{"type", "RectNode"}, {"anchoredPosition", {at.x - 540, at.y - 960}}, {"sizeDelta", {400, 160}}},
+              {{"type", "Image"}, {"color", {1, 1, 1, 1}}},
+              {{"type", "Button"},
+               {"onClick", {{{"target", "Controller"}, {"component", "GameManager"}, {"method", method}}}}}}}};
+}
 
 }  // namespace
 
 std::string GameSceneJson(const GameSceneSpec& spec) {
     json objects = json::array();
-    if (spec.fader) objects.push_back({{"name", "Fader"}, {"components", {{{"type", "SceneFader"}}}}});
+    if (spec.fader) objects.push_back(json::parse(kFaderObject));
     objects.push_back({{"name", "Player"},
                        {"components",
-                        {{{"type", "FakePlayer"}, {"ElectricTrail", "Player/Trail"}, {"motherCoustume", "Player"}},
-                         {{"type", "FakeCostume"}, {"index", spec.costumeIndex}}}},
+                        {{{"type", "FakePlayer"},
+                          {"ElectricTrail", "Player/Trail"},
+                          {"motherCoustume", "Player"},
+                          {"PrincessAnim", "Player"}},
+                         {{"type", "FakeCostume"}, {"index", spec.costumeIndex}},
+                         {{"type", "Animator"}}}},
                        {"children", {{{"name", "Trail"}}}}});
     objects.push_back({{"name", "Bar"}, {"components", {{{"type", "FakeBar"}, {"fill", spec.barFill}}}}});
     objects.push_back({{"name", "Coins"}, {"components", {{{"type", "FakeCoins"}}}}});
@@ -102,10 +123,19 @@ std::string GameSceneJson(const GameSceneSpec& spec) {
                         {Screen("MenuCam", true),
                          {{"name", "Follow"}, {"active", false}, {"components", {{{"type", "FakeFollow"}}}}},
                          Screen("SSCamera", false)}}});
-    objects.push_back({{"name", "Canvas"},
-                       {"children",
-                        {Screen("Tutorial", false), Screen("Menu", false), Screen("GamePlay", true), Screen("Fail", false),
-                         Screen("FailEnd", false), Screen("ShotPanel", false)}}});
+    // The steering area under everything; the fail screens' buttons above it.
+    objects.push_back(
+        {{"name", "Canvas"},
+         {"components", {{{"type", "Canvas"}}}},
+         {"children",
+          {{{"name", "Steering"},
+            {"components", {FullScreen(), {{"type", "Image"}, {"color", {1, 1, 1, 0}}}, {{"type", "FixedTouchFieldBase"}}}}},
+           Screen("Tutorial", false), Screen("Menu", false), Screen("GamePlay", true),
+           Screen("Fail", false,
+                  {ControllerButton("Revive", kReviveButton, "Revive"),
+                   ControllerButton("Restart", kRestartButton, "Restart")}),
+           Screen("FailEnd", false, {ControllerButton("TryAgain", kRestartButton, "RestartOnFail")}),
+           Screen("ShotPanel", false)}}});
     json levels = json::array();
     json levelRefs = json::array();
     for (std::size_t i = 0; i < spec.paths.size(); ++i) {
@@ -149,6 +179,7 @@ std::string GameSceneJson(const GameSceneSpec& spec) {
 }
 
 FlowTest::FlowTest() {
+    engine::RegisterEngineTypes();
     RegisterCoreTypes();
     RegisterFakes();
     Calls().clear();
@@ -157,6 +188,7 @@ FlowTest::FlowTest() {
                                "tags": ["Player"]})");
     for (const char* name : {"Splash", "Game 1", "Game 2", "Game 3", "Game 4", "Game 5", "Idle Part"})
         WriteFile(std::string("scenes/") + name + ".json", R"({"objects": [{"name": "Marker"}]})");
+    for (const char* track : {"A", "B", "C"}) WriteTrack(std::string("Tracks/") + track, std::string("Piece ") + track);
     std::string error;
     EXPECT_TRUE(engine::LoadProject(world(), root, error)) << error;
     auto recording = std::make_unique<RecordingStore>();
@@ -189,6 +221,22 @@ void FlowTest::Open(const std::string& nameOrIndex) {
     auto op = scenes().LoadScene(nameOrIndex);
     tw.Step();
     ASSERT_TRUE(op->isDone() && !op->failed()) << "scene " << nameOrIndex << ": " << op->error();
+}
+
+void FlowTest::Tap(glm::vec2 canvasPoint) {
+    Press(canvasPoint);
+    Release(canvasPoint);
+}
+
+// The default screen is the 1080 x 1920 reference, so canvas units are pixels with y flipped.
+void FlowTest::Press(glm::vec2 canvasPoint) {
+    engine::Input::Inject(engine::PointerEvent::Down({canvasPoint.x, 1920.0f - canvasPoint.y}));
+    tw.Step();
+}
+
+void FlowTest::Release(glm::vec2 canvasPoint) {
+    engine::Input::Inject(engine::PointerEvent::Up({canvasPoint.x, 1920.0f - canvasPoint.y}));
+    tw.Step();
 }
 
 bool FlowTest::StepUntilSceneChange(int maxFrames) {

@@ -83,6 +83,19 @@ private:
     engine::MemoryStore inner_;
 };
 
+/// Canvas positions (1080 x 1920, origin bottom-left) of the generated scene's buttons.
+inline constexpr glm::vec2 kReviveButton{540.0f, 1100.0f};
+inline constexpr glm::vec2 kRestartButton{540.0f, 800.0f};
+/// A point on the steering area clear of every button.
+inline constexpr glm::vec2 kSteeringPoint{540.0f, 300.0f};
+
+/// A fader object as the splash scene holds it: a top canvas with a full-screen image.
+inline constexpr const char* kFaderObject = R"({"name": "Fader",
+    "components": [{"type": "Canvas", "sortOrder": 100}, {"type": "SceneFader", "fadeImage": "Fader/Cover"}],
+    "children": [{"name": "Cover", "components": [
+        {"type": "RectNode", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+        {"type": "Image", "color": [0, 0, 0, 0], "raycastTarget": false}]}]})";
+
 /// What a generated game scene holds.
 struct GameSceneSpec {
     std::string levelType = "BabyRaise";
@@ -100,6 +113,7 @@ struct GameSceneSpec {
 /// Level i is object "Levels/Level <i+1>"; its RewardedCash is rewardedCash + i.
 std::string GameSceneJson(const GameSceneSpec& spec);
 
+/// Tracks/A, Tracks/B and Tracks/C exist, with pieces "Piece A" and so on.
 class FlowTest : public ::testing::Test {
 protected:
     FlowTest();
@@ -115,6 +129,10 @@ protected:
     void OpenScene(const std::string& name, const std::string& json);
     /// Opens an already written scene by name or build index and steps until it is active.
     void Open(const std::string& nameOrIndex);
+    /// Pointer input as a player gives it, one frame each; positions in canvas units.
+    void Tap(glm::vec2 canvasPoint);
+    void Press(glm::vec2 canvasPoint);
+    void Release(glm::vec2 canvasPoint);
     /// Steps frames until a scene load completes; false when none does within `maxFrames`.
     bool StepUntilSceneChange(int maxFrames = 600);
 

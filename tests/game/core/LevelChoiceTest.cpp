@@ -11,11 +11,6 @@ namespace {
 
 class LevelChoiceTest : public FlowTest {
 protected:
-    void SetUp() override {
-        WriteTrack("Tracks/A", "Piece A");
-        WriteTrack("Tracks/B", "Piece B");
-        WriteTrack("Tracks/C", "Piece C");
-    }
     /// Index of the level the open scene's controller chose.
     int ChosenIndex() {
         GameManager& m = manager();
@@ -135,7 +130,7 @@ TEST_F(LevelChoiceTest, SpawningAgainReplacesTheContentCopy) {
     EXPECT_EQ(level.transform().childCount(), 2u) << "Start and one content copy";
 }
 
-TEST_F(LevelChoiceTest, APathThatLoadsNothingLeavesTheLevelEmpty) {
+TEST_F(LevelChoiceTest, APathThatLoadsNothingLeavesTheLevelEmptyAndTheRunStillStarts) {
     GameSceneSpec spec;
     spec.paths = {"Tracks/Missing"};
     engine::testing::LogCapture log;
@@ -145,6 +140,18 @@ TEST_F(LevelChoiceTest, APathThatLoadsNothingLeavesTheLevelEmpty) {
     EXPECT_FALSE(level.obj);
     EXPECT_EQ(level.transform().childCount(), 1u);
     EXPECT_TRUE(log.Contains("Tracks/Missing")) << log.Joined();
+
+    Press(kSteeringPoint);
+    EXPECT_FALSE(Shown("Canvas/Menu"));
+    EXPECT_TRUE(Shown("Canvas/GamePlay"));
+    EXPECT_EQ(Calls().back(), "Player.OnStartMove");
+}
+
+TEST_F(LevelChoiceTest, ThePressMayComeBeforeTheContent) {
+    OpenScene("Game 1", GameSceneJson({}));
+    Press(kSteeringPoint);
+    EXPECT_EQ(Calls().back(), "Player.OnStartMove");
+    EXPECT_TRUE(manager().CurrentLevel()->obj) << "the track shows up once its load is done";
 }
 
 }  // namespace

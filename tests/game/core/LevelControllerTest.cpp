@@ -12,9 +12,6 @@ using Strings = std::vector<std::string>;
 class LevelControllerTest : public FlowTest {
 protected:
     void OpenGame(GameSceneSpec spec = {}, const std::string& scene = "Game 1") {
-        WriteTrack("Tracks/A", "Piece A");
-        WriteTrack("Tracks/B", "Piece B");
-        WriteTrack("Tracks/C", "Piece C");
         OpenScene(scene, GameSceneJson(spec));
         tw.Step();
         Calls().clear();
@@ -31,40 +28,62 @@ protected:
     }
 };
 
-TEST_F(LevelControllerTest, StartingTheRunSwapsTheMenuForTheGameplayScreen) {
+TEST_F(LevelControllerTest, TheFirstPressOnTheSteeringAreaStartsTheRunOnce) {
     OpenGame();
-    manager().startGame();
+    tw.Step(10);
+    EXPECT_EQ(Calls(), Strings{}) << "the menu waits for a press";
+    Press(kSteeringPoint);
     EXPECT_EQ(Calls(), Strings{"Player.OnStartMove"});
     EXPECT_FALSE(Shown("Canvas/Tutorial"));
     EXPECT_FALSE(Shown("Canvas/Menu"));
     EXPECT_FALSE(Shown("Cameras/MenuCam"));
     EXPECT_TRUE(Shown("Canvas/GamePlay"));
     EXPECT_TRUE(Shown("Cameras/Follow"));
+
+    tw.Step(5);
+    Release(kSteeringPoint);
+    Tap(kSteeringPoint);
+    EXPECT_EQ(Calls(), Strings{"Player.OnStartMove"}) << "later presses steer, they do not start again";
 }
 
 TEST_F(LevelControllerTest, FailsHoldThePlayerAndShowTheirScreen) {
     OpenGame();
-    manager().startGame();
+    Tap(kSteeringPoint);
     manager().LvlFail();
     EXPECT_TRUE(player().TempStop);
+    EXPECT_FLOAT_EQ(player().PrincessAnim->speed, 0.0f) << "she freezes in her pose";
     EXPECT_TRUE(Shown("Canvas/Fail"));
     EXPECT_FALSE(Shown("Canvas/FailEnd"));
 
     OpenGame();
-    manager().startGame();
+    Tap(kSteeringPoint);
+    player().PrincessAnim->speed = 0.5f;
     manager().LvlFailOnEnd();
     EXPECT_TRUE(player().TempStop);
+    EXPECT_FLOAT_EQ(player().PrincessAnim->speed, 1.0f) << "at the ending she keeps playing";
     EXPECT_TRUE(Shown("Canvas/FailEnd"));
     EXPECT_FALSE(Shown("Canvas/Fail"));
 }
 
+TEST_F(LevelControllerTest, AMotherWithoutAnAnimationControllerStillFails) {
+    OpenGame();
+    player().PrincessAnim.reset();
+    Tap(kSteeringPoint);
+    manager().LvlFail();
+    EXPECT_TRUE(Shown("Canvas/Fail"));
+}
+
 TEST_F(LevelControllerTest, BothRestartButtonsReloadTheOpenScene) {
-    for (const char* button : {"Restart", "RestartOnFail"}) {
-        SCOPED_TRACE(button);
+    for (bool atTheEnding : {false, true}) {
+        SCOPED_TRACE(atTheEnding ? "fail at the ending" : "fail during the run");
         OpenGame({}, "Game 2");
         GameManager* before = &manager();
-        std::string error;
-        ASSERT_TRUE(engine::InvokeMethod(manager(), button, {}, &error)) << error;
+        Tap(kSteeringPoint);
+        if (atTheEnding)
+            manager().LvlFailOnEnd();
+        else
+            manager().LvlFail();
+        Tap(kRestartButton);
         ASSERT_TRUE(StepUntilSceneChange());
         EXPECT_EQ(scenes().activeScene().buildIndex(), 2);
         EXPECT_NE(GameManager::Instance.get(), before);
@@ -104,7 +123,7 @@ TEST_F(LevelControllerTest, TheFinishLineHandsOverToTheLevelKindsEnding) {
         spec.barFill = c.fill;
         spec.costumeIndex = c.costume;
         OpenGame(spec);
-        manager().startGame();
+        Tap(kSteeringPoint);
         Calls().clear();
 
         manager().OnFinishLine();

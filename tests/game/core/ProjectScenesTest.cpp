@@ -2,7 +2,9 @@
 // track loading.
 #include <gtest/gtest.h>
 
+#include "engine/app/Application.h"
 #include "engine/data/Data.h"
+#include "engine/ui/Input.h"
 #include "game/core/CoreTypes.h"
 #include "game/core/GameData.h"
 #include "game/core/GameManager.h"
@@ -15,6 +17,7 @@ namespace {
 class ProjectScenesTest : public ::testing::Test {
 protected:
     ProjectScenesTest() {
+        engine::RegisterEngineTypes();
         RegisterCoreTypes();
         std::string error;
         EXPECT_TRUE(engine::LoadProject(tw.world(), engine::DefaultAssetsRoot(), error)) << error;
@@ -53,6 +56,11 @@ TEST_F(ProjectScenesTest, TheSplashOpensTheGameSceneForTheStoredLevelNo) {
     ASSERT_TRUE(GameManager::Instance);
     tw.Step();
     EXPECT_TRUE(GameManager::Instance->CurrentLevel()->obj) << "the chosen level's track is in";
+    tw.RunSeconds(1.0f);  // the screen clears; until then the fader's cover takes the press
+    engine::Input::Inject(engine::PointerEvent::Down({540.0f, 1500.0f}));
+    tw.Step();
+    EXPECT_FALSE(GameManager::Instance->Menu->activeInHierarchy()) << "a press on the steering area starts the run";
+    EXPECT_TRUE(GameManager::Instance->GamePlayScreen->activeInHierarchy());
 
     GameManager::Instance->LvlComplete(0.0f);
     tw.RunSeconds(1.2f);

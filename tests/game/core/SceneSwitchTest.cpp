@@ -1,6 +1,7 @@
 // Scene changes through SceneHandler, and the fader that darkens and clears the screen around them.
 #include <gtest/gtest.h>
 
+#include "engine/ui/Image.h"
 #include "game/core/GameData.h"
 #include "game/core/SceneFader.h"
 #include "game/core/SceneHandler.h"
@@ -9,7 +10,7 @@
 namespace game::testing {
 namespace {
 
-constexpr const char* kFaderScene = R"({"objects": [{"name": "Fader", "components": [{"type": "SceneFader"}]}]})";
+const std::string kFaderScene = std::string(R"({"objects": [)") + kFaderObject + "]}";
 
 class SceneSwitchTest : public FlowTest {
 protected:
@@ -80,6 +81,10 @@ TEST_F(SceneSwitchTest, TheFaderDarkensBeforeTheLoadAndClearsAfterIt) {
     SceneHandler::SwitchScene(true);
     tw.Step(30);
     EXPECT_NEAR(fader->opacity(), 0.5f, 0.03f) << "half way through a 1 s fade";
+    const engine::Image& cover = *fader->fadeImage;
+    EXPECT_EQ(glm::vec3(cover.color), glm::vec3(0.0f));
+    EXPECT_FLOAT_EQ(cover.color.w, fader->opacity());
+    EXPECT_TRUE(cover.raycastTarget) << "no taps land while the screen is covered";
     const int frames = FramesUntilSceneChange() + 30;
     EXPECT_GE(frames, 60) << "the load waits for the screen to go black";
     EXPECT_LE(frames, 64);
@@ -93,6 +98,8 @@ TEST_F(SceneSwitchTest, TheFaderDarkensBeforeTheLoadAndClearsAfterIt) {
     tw.RunSeconds(0.6f);
     EXPECT_LE(fader->opacity(), 0.0f);
     EXPECT_FALSE(fader->isFading());
+    EXPECT_FLOAT_EQ(cover.color.w, 0.0f);
+    EXPECT_FALSE(cover.raycastTarget);
 }
 
 TEST_F(SceneSwitchTest, FadeLengthFollowsFadeTime) {
