@@ -3,18 +3,49 @@
 #include "game/core/GameManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/data/Reflection.h"
-#include "engine/data/Resources.h"
+#include "engine/platform/Platform.h"
 #include "game/core/FixedTouchFieldBase.h"
 #include "game/core/GameData.h"
 #include "game/core/SceneHandler.h"
 
 namespace game {
+namespace {
+
+engine::Platform& Services() { return engine::Platform::Get(); }
+
+// Gigabytes with one decimal, rounded up, as the ads manager reports the device: 2900 MB is 2.9.
+float DeviceMemoryGb() {
+    return std::ceil(static_cast<float>(Services().systemInfo().SystemMemoryMb()) / 102.4f) / 10.0f;
+}
+
+// A sound cue at volume 1, under the player's sound switch.
+void PlayCue(std::string_view cue) {
+    engine::Audio::Get().PlayOneShot(cue, static_cast<float>(GameData::SoundVolume()));
+}
+
+// The level's analytics name: visible level id and visible sub-level, as they are right now.
+std::string LevelName() {
+    return "LVL_" + std::to_string(GameData::VisibleLevelId()) + "_" + std::to_string(GameData::VisibleSubLevelNo());
+}
+
+// One custom event of kind GameData and one progression event per moment of the level.
+void ReportLevel(const char* customSuffix, engine::ProgressionStatus status, const char* progressionSuffix) {
+    const std::string level = LevelName();
+    engine::Analytics& analytics = Services().analytics();
+    analytics.Custom("GameData", {level, customSuffix});
+    analytics.Progression(status, {level + progressionSuffix});
+}
+
+}  // namespace
+
 engine::Ref<GameManager> GameManager::Instance;
 
 void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
@@ -68,7 +99,13 @@ void GameManager::ResetLevel() {
     TempTotalCash = level ? level->RewardedCash : 0;
 }
 
-void GameManager::Start() {}
+void GameManager::Start() {
+    if (DeviceMemoryGb() <= 2.0f) {
+        SetShown(Clouds, false);
+        SetShown(Water, false);
+    }
+    Services().ads().ShowBanner(engine::AdNetworkId::Primary);
+}
 
 // The press that starts the run keeps steering while it is held.
 void GameManager::Update() {
@@ -82,38 +119,60 @@ void GameManager::OnDestroy() {
 }
 
 void GameManager::startGame() {
-    gameObject().world().Module<engine::Resources>().UnloadUnused();
+    Services().memoryNotices().ReclaimMemory();
     if (Player) Player->OnStartMove();
     SetShown(Tutorial, false);
     SetShown(Menu, false);
     SetShown(MenuCam, false);
     SetShown(GamePlayScreen, true);
     if (movingCamera) movingCamera->gameObject().SetActive(true);
+    ReportLevel("_Start", engine::ProgressionStatus::Start, "_Start");
 }
 
 // A fail during the run freezes the mother in her pose; at the ending she keeps playing.
 void GameManager::FailScreen(engine::Ref<engine::GameObject> screen, float animationSpeed, const char* suffix) {
-    (void)suffix;
     if (Player && Player->PrincessAnim) Player->PrincessAnim->speed = animationSpeed;
     if (Player) Player->TempStop = true;
     SetShown(screen, true);
+    PlayCue("Fail");
+    ReportLevel(suffix, engine::ProgressionStatus::Fail, suffix);
 }
 
 void GameManager::LvlFail() { FailScreen(LvlFailscreen, 0.0f, "_Fail"); }
 
 void GameManager::LvlFailOnEnd() { FailScreen(LvlFailscreenOnEnd, 1.0f, "_FailEnd"); }
 
-void GameManager::Revive() {}
+void GameManager::Revive() {
+    PlayCue("ButtonClick");
+    engine::AdShowCallbacks callbacks;
+    // The reward arrives frames later, through the dispatcher; the scene may have gone by then.
+    callbacks.onReward = [self = engine::Ref<GameManager>(this)] {
+        GameManager* manager = self.get();
+        if (!manager) return;
+        SetShown(manager->LvlFailscreen, false);
+        if (manager->Player) manager->Player->ResetAgain();
+        if (manager->playerBar) manager->playerBar->Updatebar(1.0f);
+    };
+    Services().ads().Show(engine::AdKind::Rewarded, std::move(callbacks));
+}
 
-void GameManager::Restart() { SceneHandler::ReloadScene(); }
+void GameManager::Restart() {
+    Services().ads().Show(engine::AdKind::Interstitial, {});
+    SceneHandler::ReloadScene();
+}
 
-void GameManager::RestartOnFail() { SceneHandler::ReloadScene(); }
+void GameManager::RestartOnFail() {
+    Services().analytics().Custom("GameData", {"Restart_End"});
+    SceneHandler::ReloadScene();
+}
 
 void GameManager::LvlComplete(float delayTime) {
     GameData::SetCoins(GameData::Coins() + TempTotalCash);
     if (coinGenerator) coinGenerator->Generate(nullptr, -1);
     Delay(
         [] {
+            PlayCue("Win");
+            ReportLevel("_Complet", engine::ProgressionStatus::Complete, "_Complete");
             // Counters in this order: the scene's own pair moves before LevelNo addresses the next.
             GameData::SetSubLevelNo(GameData::SubLevelNo() + 1);
             GameData::SetVisibleSubLevelNo(GameData::VisibleSubLevelNo() + 1);

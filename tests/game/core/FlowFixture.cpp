@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/app/Application.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/NullAudio.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Input.h"
 #include "game/core/CoreTypes.h"
@@ -151,6 +153,8 @@ std::string GameSceneJson(const GameSceneSpec& spec) {
         levelRefs.push_back("Levels/" + name);
     }
     objects.push_back({{"name", "Levels"}, {"children", levels}});
+    objects.push_back({{"name", "Clouds"}});
+    objects.push_back({{"name", "Water"}});
     objects.push_back({{"name", "Controller"},
                        {"components",
                         {{{"type", "GameManager"},
@@ -174,7 +178,9 @@ std::string GameSceneJson(const GameSceneSpec& spec) {
                           {"princeEnding", "Endings/Prince"},
                           {"decorEnding", "Endings/Decor"},
                           {"gemEnding", "Endings/Gem"},
-                          {"brideMakeOverData", "Endings/Bride"}}}}});
+                          {"brideMakeOverData", "Endings/Bride"},
+                          {"Clouds", "Clouds"},
+                          {"Water", "Water"}}}}});
     return json{{"objects", objects}}.dump(2);
 }
 
@@ -194,6 +200,24 @@ FlowTest::FlowTest() {
     auto recording = std::make_unique<RecordingStore>();
     store = recording.get();
     world().Module<engine::Platform>().SetStore(std::move(recording));
+    // The resource layer answers the game's memory reclaim by dropping unused templates.
+    world().Module<engine::Platform>().memoryNotices().reclaimRequested.Subscribe(
+        [this] { world().Module<engine::Resources>().UnloadUnused(); });
+}
+
+engine::MemoryAnalytics& FlowTest::analytics() {
+    return dynamic_cast<engine::MemoryAnalytics&>(world().Module<engine::Platform>().analytics());
+}
+
+std::vector<std::string> FlowTest::Sounds() {
+    std::vector<std::string> out;
+    for (const engine::AudioEvent& e : dynamic_cast<engine::NullAudio&>(engine::Audio::Get().backend()).events())
+        if (e.kind == engine::AudioEvent::Kind::OneShot) out.push_back(e.clip + "@" + std::to_string(e.volume).substr(0, 3));
+    return out;
+}
+
+engine::HeadlessAdPresenter& FlowTest::adScreen() {
+    return dynamic_cast<engine::HeadlessAdPresenter&>(world().Module<engine::Platform>().ads().presenter());
 }
 
 FlowTest::~FlowTest() {

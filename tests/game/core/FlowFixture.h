@@ -10,6 +10,7 @@
 
 #include "engine/data/Data.h"
 #include "engine/platform/MemoryStore.h"
+#include "engine/platform/Platform.h"
 #include "game/core/GameManager.h"
 #include "tests/support/TestWorld.h"
 
@@ -137,6 +138,11 @@ protected:
     bool StepUntilSceneChange(int maxFrames = 600);
 
     GameManager& manager();
+    /// What the game reported, and the ads it showed.
+    engine::MemoryAnalytics& analytics();
+    engine::HeadlessAdPresenter& adScreen();
+    /// "cue@volume" for every one-shot played, in order.
+    std::vector<std::string> Sounds();
     engine::GameObject* FindPath(const std::string& path);
     bool Shown(const std::string& path);
 

@@ -195,5 +195,131 @@ TEST_F(LevelControllerTest, SetInstanceFindsTheOpenScenesController) {
     EXPECT_EQ(GameManager::Instance.get(), open);
 }
 
+// "kind: piece piece" for custom events, "status: name" for progression events, in order.
+Strings Reported(engine::MemoryAnalytics& analytics) {
+    Strings out;
+    for (const auto& e : analytics.customs()) {
+        std::string line = e.name + ":";
+        for (const auto& piece : e.pieces) line += " " + piece;
+        out.push_back(line);
+    }
+    for (const auto& e : analytics.progressions())
+        out.push_back(std::string(engine::ProgressionStatusName(e.status)) + ": " + e.levels.at(0));
+    return out;
+}
+
+TEST_F(LevelControllerTest, AFreshInstallationReportsItsFirstLevelAsLvl00) {
+    OpenGame();
+    Press(kSteeringPoint);
+    manager().LvlFail();
+    EXPECT_EQ(Reported(analytics()), (Strings{"GameData: LVL_0_0 _Start", "GameData: LVL_0_0 _Fail", "Start: LVL_0_0_Start",
+                                              "Fail: LVL_0_0_Fail"}));
+}
+
+TEST_F(LevelControllerTest, EveryMomentOfALevelIsReportedWithTheVisibleCounters) {
+    GameData::SetVisibleLevelId(12);
+    GameData::SetVisibleSubLevelNo(3);
+    OpenGame();
+    Press(kSteeringPoint);
+    manager().LvlFailOnEnd();
+    Tap(kRestartButton);  // "Try again"
+    EXPECT_EQ(Reported(analytics()),
+              (Strings{"GameData: LVL_12_3 _Start", "GameData: LVL_12_3 _FailEnd", "GameData: Restart_End",
+                       "Start: LVL_12_3_Start", "Fail: LVL_12_3_FailEnd"}));
+    ASSERT_TRUE(StepUntilSceneChange());
+
+    analytics().Clear();
+    manager().LvlComplete(1.0f);
+    EXPECT_EQ(Reported(analytics()), Strings{}) << "completion is reported after the delay";
+    ASSERT_TRUE(StepUntilSceneChange());
+    EXPECT_EQ(Reported(analytics()), (Strings{"GameData: LVL_12_3 _Complet", "Complete: LVL_12_3_Complete"}))
+        << "the counters from before they advance";
+    EXPECT_EQ(GameData::VisibleLevelId(), 13);
+}
+
+TEST_F(LevelControllerTest, AGrantedReviveRaisesTheMeterAndRunsOnFromWhereSheStopped) {
+    OpenGame();
+    Press(kSteeringPoint);
+    manager().LvlFail();
+    Calls().clear();
+    Tap(kReviveButton);
+    EXPECT_TRUE(Shown("Canvas/Fail")) << "nothing until the ad has been watched";
+    tw.RunSeconds(20.0f);  // load, then the whole rewarded ad
+    EXPECT_FALSE(Shown("Canvas/Fail"));
+    EXPECT_EQ(Calls(), (Strings{"Player.ResetAgain", "Bar.Updatebar(1.0)"}));
+    EXPECT_FALSE(player().TempStop);
+    EXPECT_EQ(Reported(analytics()).size(), 4u) << "a revive reports nothing of its own";
+}
+
+TEST_F(LevelControllerTest, AReviveWithoutAnAdLeavesTheFailScreenUp) {
+    engine::AdSettings noFill;
+    noFill.primary.fillRate = 0.0f;
+    noFill.mediation.fillRate = 0.0f;
+    world().Module<engine::Platform>().ConfigureAds(noFill, 1, engine::AdTiming::GameTime);
+    OpenGame();
+    Press(kSteeringPoint);
+    manager().LvlFail();
+    Calls().clear();
+    Tap(kReviveButton);
+    tw.RunSeconds(20.0f);
+    EXPECT_TRUE(Shown("Canvas/Fail"));
+    EXPECT_TRUE(player().TempStop);
+    EXPECT_EQ(Calls(), Strings{});
+}
+
+TEST_F(LevelControllerTest, OnlyTheRunsRestartAsksForAnInterstitial) {
+    for (bool atTheEnding : {false, true}) {
+        SCOPED_TRACE(atTheEnding ? "fail at the ending" : "fail during the run");
+        OpenGame();
+        Press(kSteeringPoint);
+        const std::size_t before = adScreen().shown().size();
+        if (atTheEnding)
+            manager().LvlFailOnEnd();
+        else
+            manager().LvlFail();
+        Tap(kRestartButton);
+        tw.RunSeconds(2.0f);
+        const std::size_t shown = adScreen().shown().size() - before;
+        EXPECT_EQ(shown, atTheEnding ? 0u : 1u);
+        if (shown) {
+            EXPECT_EQ(adScreen().shown().back().kind, engine::AdKind::Interstitial);
+        }
+    }
+}
+
+TEST_F(LevelControllerTest, FailReviveAndCompletionEachPlayTheirCueUnderTheSoundSwitch) {
+    OpenGame();
+    Press(kSteeringPoint);
+    manager().LvlFail();
+    EXPECT_EQ(Sounds(), Strings{"Fail@1.0"});
+    Tap(kReviveButton);
+    EXPECT_EQ(Sounds(), (Strings{"Fail@1.0", "ButtonClick@1.0"}));
+
+    GameData::SetSoundVolume(0);
+    manager().LvlComplete(1.0f);
+    tw.RunSeconds(0.9f);
+    EXPECT_EQ(Sounds().size(), 2u) << "the win waits for the delay";
+    tw.RunSeconds(0.2f);
+    EXPECT_EQ(Sounds().back(), "Win@0.0") << "the sound switch is off";
+}
+
+struct MemoryCase {
+    int megabytes;
+    bool decorated;
+};
+
+TEST_F(LevelControllerTest, SmallDevicesDropCloudsAndWaterAndEveryDeviceGetsTheBanner) {
+    const MemoryCase cases[] = {{1024, false}, {2048, false}, {2049, true}, {2900, true}, {8192, true}};
+    for (const MemoryCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.megabytes << " MB");
+        world().Module<engine::Platform>().systemInfo() = engine::SystemInfo::Fixed(c.megabytes);
+        OpenGame();
+        EXPECT_EQ(Shown("Clouds"), c.decorated);
+        EXPECT_EQ(Shown("Water"), c.decorated);
+        tw.RunSeconds(1.5f);
+        EXPECT_TRUE(world().Module<engine::Platform>().ads().IsBannerShowing(engine::AdNetworkId::Primary));
+    }
+}
+
 }  // namespace
 }  // namespace game::testing
