@@ -1,6 +1,7 @@
 // The coin fly-out: the pool, burst sizes, the stored count, low-memory devices and the flight.
 #include <gtest/gtest.h>
 
+#include "engine/ui/Input.h"
 #include "engine/ui/RectNode.h"
 #include "game/meta/CoinsGenerator.h"
 #include "game/meta/MoveCoins.h"
@@ -175,6 +176,25 @@ TEST_F(CoinBurstTest, AnExplicitTargetIsUsedInsteadOfTheCounter) {
     tw.RunSeconds(0.25f);
     EXPECT_LT(glm::distance(ScreenPoint(&coin->gameObject()), ScreenPoint(Path("Canvas/Other"))), 0.5f);
     EXPECT_EQ(generator.endingPosition.get(), Path("Canvas/Counter")) << "the default target stays";
+}
+
+TEST_F(CoinBurstTest, CoinsLandOnTheCounterOnEveryScreenShape) {
+    struct Case {
+        int width, height;
+        float generatorScale;
+    };
+    for (const Case& c : {Case{1080, 1920, 1.0f}, Case{540, 960, 1.0f}, Case{1280, 720, 1.0f}, Case{1080, 1920, 2.0f}}) {
+        SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height << ", generator scale " << c.generatorScale);
+        engine::Screen::SetSize(c.width, c.height);
+        CoinsGenerator& generator = Setup(1, 1, 0.0f);
+        generator.transform().SetLocalScale(glm::vec3(c.generatorScale));
+        generator.Generate(nullptr, 1);
+        MoveCoins* coin = generator.PollingArray[0].get();
+        while (!coin->gameObject().activeSelf()) tw.Step();
+        tw.RunSeconds(0.25f);
+        EXPECT_LT(glm::distance(ScreenPoint(&coin->gameObject()), ScreenPoint(Path("Canvas/Counter"))), 0.5f);
+        engine::DestroyImmediate(Path("Canvas"));
+    }
 }
 
 }  // namespace
