@@ -6,6 +6,7 @@
 #include <iostream>
 #include <thread>
 
+#include "engine/app/AdOverlay.h"
 #include "engine/app/ScriptRunner.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
@@ -146,6 +147,8 @@ int RunApplication(int argc, const char* const* argv, const AppSetup& setup) {
     // Declared before the world so that the renderer inside it goes first, while its GL context lives.
     std::unique_ptr<Window> window;
     World world;
+    // After the world: it hands the ad service back its own presenter while the world lives.
+    std::unique_ptr<AdOverlay> adOverlay;
     const std::uint64_t seed = options.seedGiven ? options.seed : ClockSeed();
     world.random().Seed(seed);
     RegisterEngineTypes();
@@ -166,6 +169,8 @@ int RunApplication(int argc, const char* const* argv, const AppSetup& setup) {
             std::cerr << argv[0] << ": " << error << '\n';
             return 1;
         }
+        // A player taps ads away; headless runs keep the presenter that watches them through.
+        if (!options.headless) adOverlay = std::make_unique<AdOverlay>(world);
     }
     if (!LoadProject(world, assets, error)) {
         std::cerr << argv[0] << ": " << error << '\n';
