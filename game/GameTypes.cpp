@@ -2,6 +2,8 @@
 #include "game/GameTypes.h"
 
 #include "game/core/CoreTypes.h"
+#include "game/meta/MetaTypes.h"
+#include "game/runner/RunnerTypes.h"
 #include "game/services/ServiceTypes.h"
 
 namespace game {
@@ -9,6 +11,8 @@ namespace game {
 void RegisterGameTypes() {
     RegisterCoreTypes();
     RegisterServiceTypes();
+    RegisterRunnerTypes();
+    RegisterMetaTypes();
 }
 
 }  // namespace game
