@@ -3,6 +3,7 @@
 
 #include "game/core/CoreTypes.h"
 #include "game/meta/MetaTypes.h"
+#include "game/meter/MeterTypes.h"
 #include "game/runner/RunnerTypes.h"
 #include "game/services/ServiceTypes.h"
 
@@ -13,6 +14,7 @@ void RegisterGameTypes() {
     RegisterServiceTypes();
     RegisterRunnerTypes();
     RegisterMetaTypes();
+    RegisterMeterTypes();
 }
 
 }  // namespace game
