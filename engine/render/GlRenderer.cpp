@@ -1,0 +1,476 @@
+// The OpenGL backend: buffers for meshes and quads, textures uploaded on change, the scene
+// target, and the passes of one frame.
+#include "engine/render/GlRenderer.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <unordered_map>
+
+#include <epoxy/gl.h>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/render/Font.h"
+#include "engine/render/GlShaders.h"
+#include "engine/render/SpriteAtlas.h"
+#include "engine/render/Window.h"
+
+namespace engine {
+namespace {
+
+static_assert(sizeof(MeshVertex) == 32, "mesh vertices are uploaded as 8 packed floats");
+
+struct GlMesh {
+    GLuint vao = 0, vbo = 0, ebo = 0;
+    GLsizei count = 0;
+};
+
+struct GlTexture {
+    GLuint id = 0;
+    std::uint64_t version = 0;
+    std::uint64_t lastUsed = 0;
+};
+
+struct Target {
+    GLuint fbo = 0, color = 0, depth = 0;
+    GLuint msFbo = 0, msColor = 0, msDepth = 0;
+    int width = 0, height = 0, samples = 0;
+
+    void Release() {
+        if (fbo) glDeleteFramebuffers(1, &fbo);
+        if (msFbo) glDeleteFramebuffers(1, &msFbo);
+        if (color) glDeleteTextures(1, &color);
+        GLuint rbs[3] = {depth, msColor, msDepth};
+        for (GLuint rb : rbs)
+            if (rb) glDeleteRenderbuffers(1, &rb);
+        *this = Target{};
+    }
+};
+
+struct MeshUniforms {
+    GLint model, normalMatrix, viewProjection, inflate, mode, color, shininess, reflect, emission, hasTexture,
+        texturePremultiplied, texture, textureTint, textureST, atlasRect, lightDirection, lightColor, ambient,
+        cameraPosition, quality, ramp, hasRamp, skyFallback, fogOn, fogColor, fogRange;
+};
+
+}  // namespace
+
+struct GlRenderer::Impl {
+    bool ok = false;
+    std::string error;
+    GLuint meshProgram = 0, skyProgram = 0, quadProgram = 0, compositeProgram = 0;
+    MeshUniforms mu{};
+    GLuint emptyVao = 0;
+    GLuint quadVao = 0, quadVbo = 0, quadEbo = 0;
+    std::size_t quadCapacity = 0;
+    std::unordered_map<std::uint64_t, GlMesh> meshes;
+    std::unordered_map<std::uint64_t, GlTexture> textures;
+    Target scene, output;
+    std::uint64_t frame = 0;
+
+    bool Init() {
+        meshProgram = gl::BuildProgram(gl::kMeshVertex, gl::kMeshFragment, "mesh", error);
+        if (meshProgram) skyProgram = gl::BuildProgram(gl::kSkyVertex, gl::kSkyFragment, "sky", error);
+        if (skyProgram) quadProgram = gl::BuildProgram(gl::kQuadVertex, gl::kQuadFragment, "quad", error);
+        if (quadProgram) compositeProgram = gl::BuildProgram(gl::kSkyVertex, gl::kCompositeFragment, "composite", error);
+        if (!compositeProgram) return false;
+        auto L = [this](const char* n) { return glGetUniformLocation(meshProgram, n); };
+        mu = {L("uModel"), L("uNormalMatrix"), L("uViewProjection"), L("uInflate"), L("uMode"), L("uColor"),
+              L("uShininess"), L("uReflect"), L("uEmission"), L("uHasTexture"), L("uTexturePremultiplied"),
+              L("uTexture"), L("uTextureTint"), L("uTextureST"), L("uAtlasRect"), L("uLightDirection"),
+              L("uLightColor"), L("uAmbient"), L("uCameraPosition"), L("uQuality"), L("uRamp"), L("uHasRamp"),
+              L("uSkyFallback"), L("uFogOn"), L("uFogColor"), L("uFogRange")};
+        glGenVertexArrays(1, &emptyVao);
+        glGenVertexArrays(1, &quadVao);
+        glGenBuffers(1, &quadVbo);
+        glGenBuffers(1, &quadEbo);
+        glBindVertexArray(quadVao);
+        glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
+        const GLsizei stride = sizeof(QuadVertex);
+        auto attrib = [stride](GLuint index, GLint size, std::size_t offset) {
+            glEnableVertexAttribArray(index);
+            glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+        };
+        attrib(0, 3, offsetof(QuadVertex, position));
+        attrib(1, 2, offsetof(QuadVertex, uv));
+        attrib(2, 2, offsetof(QuadVertex, local));
+        attrib(3, 4, offsetof(QuadVertex, color));
+        attrib(4, 4, offsetof(QuadVertex, outline));
+        attrib(5, 4, offsetof(QuadVertex, shape));
+        attrib(6, 4, offsetof(QuadVertex, fill));
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadEbo);
+        glBindVertexArray(0);
+        for (GLuint program : {quadProgram}) {
+            glUseProgram(program);
+            glUniform1i(glGetUniformLocation(program, "uAtlas"), 0);
+            glUniform1i(glGetUniformLocation(program, "uFont"), 1);
+            glUniform1i(glGetUniformLocation(program, "uTexture"), 2);
+        }
+        glUseProgram(meshProgram);
+        glUniform1i(mu.texture, 2);
+        glUniform1i(mu.ramp, 3);
+        glUseProgram(skyProgram);
+        glUniform1i(glGetUniformLocation(skyProgram, "uRamp"), 3);
+        glUseProgram(compositeProgram);
+        glUniform1i(glGetUniformLocation(compositeProgram, "uScene"), 0);
+        glUseProgram(0);
+        return true;
+    }
+
+    ~Impl() {
+        for (auto& [_, m] : meshes) {
+            glDeleteVertexArrays(1, &m.vao);
+            glDeleteBuffers(1, &m.vbo);
+            glDeleteBuffers(1, &m.ebo);
+        }
+        for (auto& [_, t] : textures) glDeleteTextures(1, &t.id);
+        scene.Release();
+        output.Release();
+        GLuint buffers[2] = {quadVbo, quadEbo};
+        glDeleteBuffers(2, buffers);
+        GLuint vaos[2] = {quadVao, emptyVao};
+        glDeleteVertexArrays(2, vaos);
+        for (GLuint p : {meshProgram, skyProgram, quadProgram, compositeProgram})
+            if (p) glDeleteProgram(p);
+    }
+
+    const GlMesh& Mesh(const MeshData& data) {
+        auto it = meshes.find(data.id);
+        if (it != meshes.end()) return it->second;
+        GlMesh m;
+        glGenVertexArrays(1, &m.vao);
+        glGenBuffers(1, &m.vbo);
+        glGenBuffers(1, &m.ebo);
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(),
+                     GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+                     data.indices.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
+        glBindVertexArray(0);
+        m.count = static_cast<GLsizei>(data.indices.size());
+        return meshes.emplace(data.id, m).first->second;
+    }
+
+    GLuint TextureId(const Texture& t) {
+        GlTexture& g = textures[t.id()];
+        g.lastUsed = frame;
+        if (g.id && g.version == t.version()) return g.id;
+        if (!g.id) glGenTextures(1, &g.id);
+        glBindTexture(GL_TEXTURE_2D, g.id);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t.pixels().data());
+        const bool nearest = t.filter == TextureFilter::Nearest;
+        if (!nearest) glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, nearest ? GL_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
+        const GLint wrap = t.wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        g.version = t.version();
+        return g.id;
+    }
+
+    void Bind(GLuint unit, const Texture& t) {
+        glActiveTexture(GL_TEXTURE0 + unit);
+        glBindTexture(GL_TEXTURE_2D, TextureId(t));
+    }
+
+    // Textures that no frame has used for a while belonged to dropped materials.
+    void PurgeTextures() {
+        if (frame % 300 != 0) return;
+        for (auto it = textures.begin(); it != textures.end();) {
+            if (frame - it->second.lastUsed > 600) {
+                glDeleteTextures(1, &it->second.id);
+                it = textures.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    bool EnsureTarget(Target& t, int width, int height, int samples) {
+        if (t.fbo && t.width == width && t.height == height && t.samples == samples) return true;
+        t.Release();
+        t.width = width;
+        t.height = height;
+        t.samples = samples;
+        glGenFramebuffers(1, &t.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+        glGenTextures(1, &t.color);
+        glBindTexture(GL_TEXTURE_2D, t.color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+        glGenRenderbuffers(1, &t.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+        bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        if (complete && samples > 0) {
+            glGenFramebuffers(1, &t.msFbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, t.msFbo);
+            glGenRenderbuffers(1, &t.msColor);
+            glBindRenderbuffer(GL_RENDERBUFFER, t.msColor);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.msColor);
+            glGenRenderbuffers(1, &t.msDepth);
+            glBindRenderbuffer(GL_RENDERBUFFER, t.msDepth);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width, height);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.msDepth);
+            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+                // No multisampling here: draw without it rather than not at all.
+                glDeleteFramebuffers(1, &t.msFbo);
+                glDeleteRenderbuffers(1, &t.msColor);
+                glDeleteRenderbuffers(1, &t.msDepth);
+                t.msFbo = t.msColor = t.msDepth = 0;
+                t.samples = 0;
+            }
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!complete) {
+            t.Release();
+            return false;
+        }
+        return true;
+    }
+
+    void UploadQuads(const QuadList& list) {
+        const std::size_t quads = list.quadCount();
+        glBindVertexArray(quadVao);
+        if (quads > quadCapacity) {
+            quadCapacity = std::max<std::size_t>(quads, std::max<std::size_t>(quadCapacity * 2, 1024));
+            std::vector<std::uint32_t> indices;
+            indices.reserve(quadCapacity * 6);
+            for (std::uint32_t q = 0; q < quadCapacity; ++q)
+                for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(q * 4 + k);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadEbo);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                         indices.data(), GL_STATIC_DRAW);
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(QuadVertex)), list.vertices.data(),
+                     GL_STREAM_DRAW);
+    }
+
+    void DrawQuads(const QuadList& list, const glm::mat4& viewProjection, const glm::vec3& camera, const FrameData& f,
+                   bool fog) {
+        if (list.vertices.empty()) return;
+        UploadQuads(list);
+        glUseProgram(quadProgram);
+        glUniformMatrix4fv(glGetUniformLocation(quadProgram, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniform3fv(glGetUniformLocation(quadProgram, "uCameraPosition"), 1, glm::value_ptr(camera));
+        glUniform1i(glGetUniformLocation(quadProgram, "uFogOn"), fog && f.fogEnabled ? 1 : 0);
+        glUniform4fv(glGetUniformLocation(quadProgram, "uFogColor"), 1, glm::value_ptr(f.fogColor));
+        glUniform2f(glGetUniformLocation(quadProgram, "uFogRange"), f.fogStart, f.fogEnd);
+        Bind(0, SpriteAtlas::Instance().texture());
+        Bind(1, Font::Instance().texture());
+        for (const QuadBatch& b : list.batches) {
+            if (b.texture) Bind(2, *b.texture);
+            glBlendFunc(GL_ONE, b.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.quadCount * 6), GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(static_cast<std::size_t>(b.firstQuad) * 6 * sizeof(std::uint32_t)));
+        }
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glBindVertexArray(0);
+    }
+
+    void SetSurface(const SurfaceParams& s, int mode) {
+        glUniform1i(mu.mode, mode);
+        glUniform4fv(mu.color, 1, glm::value_ptr(s.color));
+        glUniform1f(mu.shininess, s.shininess);
+        glUniform4fv(mu.reflect, 1, glm::value_ptr(s.reflectColor));
+        glUniform4fv(mu.emission, 1, glm::value_ptr(s.emissionColor));
+        glUniform1i(mu.hasTexture, s.mainTexture ? 1 : 0);
+        if (s.mainTexture) {
+            Bind(2, *s.mainTexture);
+            glUniform1i(mu.texturePremultiplied, s.atlasRect.z > 0.0f ? 1 : 0);
+            glUniform4fv(mu.textureTint, 1, glm::value_ptr(s.textureTint));
+            glUniform4f(mu.textureST, s.textureScale.x, s.textureScale.y, s.textureOffset.x, s.textureOffset.y);
+            glUniform4fv(mu.atlasRect, 1, glm::value_ptr(s.atlasRect));
+        }
+    }
+
+    void DrawMesh(const MeshDraw& d) {
+        const GlMesh& m = Mesh(*d.mesh);
+        glUniformMatrix4fv(mu.model, 1, GL_FALSE, glm::value_ptr(d.model));
+        const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(d.model)));
+        glUniformMatrix3fv(mu.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
+        glBindVertexArray(m.vao);
+        glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+    }
+
+    void DrawScene(const FrameData& f, GLuint outFbo, int outWidth, int outHeight) {
+        ++frame;
+        const int sceneW = std::max(1, static_cast<int>(outWidth * f.resolutionFactor + 0.5f));
+        const int sceneH = std::max(1, static_cast<int>(outHeight * f.resolutionFactor + 0.5f));
+        if (!EnsureTarget(scene, sceneW, sceneH, f.quality >= 2 ? 4 : 0)) {
+            Log::Error("cannot make the scene's render target");
+            return;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, scene.samples ? scene.msFbo : scene.fbo);
+        glViewport(0, 0, sceneW, sceneH);
+        const CameraData& cam = f.camera;
+        const bool sky = cam.valid && cam.clearFlags == CameraClearFlags::Skybox && f.skyRamp;
+        glm::vec4 clear = cam.valid ? cam.clearColor : glm::vec4(0.12f, 0.12f, 0.16f, 1.0f);
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        glClearColor(clear.x, clear.y, clear.z, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+
+        if (cam.valid) {
+            const glm::mat4 vp = cam.projection * cam.view;
+            if (f.skyRamp) Bind(3, *f.skyRamp);
+            if (sky) {
+                glDisable(GL_DEPTH_TEST);
+                glDepthMask(GL_FALSE);
+                glUseProgram(skyProgram);
+                glUniformMatrix4fv(glGetUniformLocation(skyProgram, "uInverseViewProjection"), 1, GL_FALSE,
+                                   glm::value_ptr(glm::inverse(vp)));
+                glUniform1i(glGetUniformLocation(skyProgram, "uHasRamp"), 1);
+                glBindVertexArray(emptyVao);
+                glDrawArrays(GL_TRIANGLES, 0, 3);
+                glDepthMask(GL_TRUE);
+            }
+
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LEQUAL);
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+            glFrontFace(GL_CW);  // the mirrored view turns outward faces clockwise
+            glUseProgram(meshProgram);
+            glUniformMatrix4fv(mu.viewProjection, 1, GL_FALSE, glm::value_ptr(vp));
+            glUniform3fv(mu.lightDirection, 1, glm::value_ptr(f.lightDirection));
+            glUniform3fv(mu.lightColor, 1, glm::value_ptr(f.lightColor));
+            glUniform3fv(mu.ambient, 1, glm::value_ptr(f.ambientColor));
+            glUniform3fv(mu.cameraPosition, 1, glm::value_ptr(cam.position));
+            glUniform1i(mu.quality, f.quality);
+            glUniform1i(mu.hasRamp, f.skyRamp ? 1 : 0);
+            glUniform4fv(mu.skyFallback, 1, glm::value_ptr(f.fogEnabled ? f.fogColor : cam.clearColor));
+            glUniform1i(mu.fogOn, f.fogEnabled ? 1 : 0);
+            glUniform4fv(mu.fogColor, 1, glm::value_ptr(f.fogColor));
+            glUniform2f(mu.fogRange, f.fogStart, f.fogEnd);
+            glUniform1f(mu.inflate, 0.0f);
+
+            for (const MeshDraw& d : f.opaque) {
+                SetSurface(d.surface, d.surface.shader == ShaderKind::Unlit ? 1 : 0);
+                DrawMesh(d);
+            }
+            if (f.quality > 0) {
+                // Outlines: the back faces of a slightly inflated copy, in flat colour.
+                glCullFace(GL_FRONT);
+                for (const MeshDraw& d : f.opaque) {
+                    if (d.surface.outlineWidth <= 0.0f) continue;
+                    glUniform1i(mu.mode, 2);
+                    glUniform4fv(mu.color, 1, glm::value_ptr(d.surface.outlineColor));
+                    glUniform1f(mu.inflate, d.surface.outlineWidth);
+                    DrawMesh(d);
+                }
+                glUniform1f(mu.inflate, 0.0f);
+                glCullFace(GL_BACK);
+            }
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            for (const MeshDraw& d : f.transparent) {
+                SetSurface(d.surface, d.surface.shader == ShaderKind::Unlit ? 1 : 0);
+                DrawMesh(d);
+            }
+            glDisable(GL_CULL_FACE);
+            glFrontFace(GL_CCW);
+            DrawQuads(f.sceneQuads, vp, cam.position, f, true);
+            glDepthMask(GL_TRUE);
+        }
+
+        if (scene.samples) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, scene.msFbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scene.fbo);
+            glBlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, sceneW, sceneH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
+
+        glBindFramebuffer(GL_FRAMEBUFFER, outFbo);
+        glViewport(0, 0, outWidth, outHeight);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        glUseProgram(compositeProgram);
+        glUniform1f(glGetUniformLocation(compositeProgram, "uStrength"), f.distortion);
+        glUniform1f(glGetUniformLocation(compositeProgram, "uTime"), f.time);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, scene.color);
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+
+        if (!f.uiQuads.vertices.empty()) {
+            glEnable(GL_BLEND);
+            // Screen pixels with y down onto clip space.
+            const glm::mat4 ortho(glm::vec4(2.0f / outWidth, 0, 0, 0), glm::vec4(0, -2.0f / outHeight, 0, 0),
+                                  glm::vec4(0, 0, 1, 0), glm::vec4(-1, 1, 0, 1));
+            DrawQuads(f.uiQuads, ortho, glm::vec3(0.0f), f, false);
+        }
+        glDisable(GL_BLEND);
+        glBindVertexArray(0);
+        glUseProgram(0);
+        PurgeTextures();
+    }
+};
+
+GlRenderer::GlRenderer(Window& window) : window_(window), impl_(std::make_unique<Impl>()) {
+    window_.MakeCurrent();
+    impl_->ok = impl_->Init();
+    if (!impl_->ok) Log::Error("the GL renderer cannot start: " + impl_->error);
+}
+
+GlRenderer::~GlRenderer() {
+    window_.MakeCurrent();
+    impl_.reset();
+}
+
+bool GlRenderer::ok() const { return impl_->ok; }
+const std::string& GlRenderer::error() const { return impl_->error; }
+ScreenSize GlRenderer::screenSize() const { return window_.size(); }
+
+void GlRenderer::DrawFrame(const FrameData& frame) {
+    Count(frame, false);
+    if (!impl_->ok) return;
+    window_.MakeCurrent();
+    impl_->DrawScene(frame, 0, frame.targetWidth, frame.targetHeight);
+    window_.Swap();
+}
+
+bool GlRenderer::DrawToImage(const FrameData& frame, std::vector<std::uint8_t>& rgb, std::string& error) {
+    Count(frame, true);
+    if (!impl_->ok) {
+        error = "the GL renderer did not start: " + impl_->error;
+        return false;
+    }
+    window_.MakeCurrent();
+    const int w = frame.targetWidth, h = frame.targetHeight;
+    if (!impl_->EnsureTarget(impl_->output, w, h, 0)) {
+        error = "cannot make an off-screen image of " + std::to_string(w) + " x " + std::to_string(h);
+        return false;
+    }
+    impl_->DrawScene(frame, impl_->output.fbo, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, impl_->output.fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    std::vector<std::uint8_t> flipped(static_cast<std::size_t>(w) * h * 3);
+    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, flipped.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    rgb.resize(flipped.size());
+    const std::size_t row = static_cast<std::size_t>(w) * 3;
+    for (int y = 0; y < h; ++y)
+        std::copy_n(flipped.data() + static_cast<std::size_t>(h - 1 - y) * row, row, rgb.data() + static_cast<std::size_t>(y) * row);
+    return true;
+}
+
+}  // namespace engine

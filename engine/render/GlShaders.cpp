@@ -1,0 +1,295 @@
+// Shaders. Colours leave every fragment shader premultiplied by alpha; the blend is
+// (ONE, ONE_MINUS_SRC_ALPHA) throughout.
+#include "engine/render/GlShaders.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace engine::gl {
+
+// Sky ramp lookup shared by the sky and by reflections: u = 0.45 at the horizon, 1 at 27.5° up.
+#define GAME_SKY_FUNCTION                                                            \
+    "uniform sampler2D uRamp;\n"                                                     \
+    "uniform int uHasRamp;\n"                                                        \
+    "uniform vec4 uSkyFallback;\n"                                                   \
+    "vec3 SkyAt(vec3 dir) {\n"                                                       \
+    "    float e = asin(clamp(normalize(dir).y, -1.0, 1.0));\n"                      \
+    "    float u = clamp(0.45 + e / radians(55.0), 0.0, 1.0);\n"                     \
+    "    if (uHasRamp == 0) return uSkyFallback.rgb;\n"                              \
+    "    return texture(uRamp, vec2(u * (127.0 / 128.0) + 0.5 / 128.0, 0.5)).rgb;\n" \
+    "}\n"
+
+#define GAME_FOG_FUNCTION                                                     \
+    "uniform int uFogOn;\n"                                                   \
+    "uniform vec4 uFogColor;\n"                                               \
+    "uniform vec2 uFogRange;\n"                                               \
+    "vec3 Fog(vec3 c, float dist) {\n"                                        \
+    "    if (uFogOn == 0) return c;\n"                                        \
+    "    float f = clamp((uFogRange.y - dist) / (uFogRange.y - uFogRange.x), 0.0, 1.0);\n" \
+    "    return mix(uFogColor.rgb, c, f);\n"                                  \
+    "}\n"
+
+const char* const kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProjection;
+uniform float uInflate;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+    vec3 n = normalize(uNormalMatrix * aNormal);
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    world.xyz += n * uInflate;
+    vWorld = world.xyz;
+    vNormal = n;
+    vUv = aUv;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kMeshFragment = "#version 330 core\n" GAME_SKY_FUNCTION GAME_FOG_FUNCTION R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+uniform int uMode;            // 0 lit, 1 unlit, 2 flat outline
+uniform vec4 uColor;
+uniform float uShininess;
+uniform vec4 uReflect;
+uniform vec4 uEmission;
+uniform int uHasTexture;
+uniform int uTexturePremultiplied;
+uniform sampler2D uTexture;
+uniform vec4 uTextureTint;
+uniform vec4 uTextureST;      // scale xy, offset zw
+uniform vec4 uAtlasRect;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPosition;
+uniform int uQuality;
+out vec4 oColor;
+void main() {
+    float dist = length(vWorld - uCameraPosition);
+    if (uMode == 2) {
+        oColor = vec4(Fog(uColor.rgb, dist), 1.0);
+        return;
+    }
+    vec4 base = uColor;
+    if (uHasTexture == 1) {
+        vec2 uv = vUv * uTextureST.xy + uTextureST.zw;
+        if (uAtlasRect.z > 0.0) uv = uAtlasRect.xy + fract(uv) * uAtlasRect.zw;
+        vec4 t = texture(uTexture, uv);
+        vec3 texel = uTexturePremultiplied == 1 ? (t.a > 0.0 ? t.rgb / t.a : vec3(0.0)) : t.rgb;
+        base.rgb = mix(base.rgb, texel * uTextureTint.rgb, t.a * uTextureTint.a);
+    }
+    vec3 color;
+    if (uMode == 1) {
+        color = base.rgb + uEmission.rgb;
+    } else {
+        vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
+        vec3 v = normalize(uCameraPosition - vWorld);
+        vec3 l = normalize(uLightDirection);
+        // Wrapped diffuse: light reaches past the terminator, so shading stays soft and toy-like.
+        float wrapped = clamp((dot(n, l) + 0.5) / 1.5, 0.0, 1.0);
+        float diffuse = wrapped * wrapped * (3.0 - 2.0 * wrapped);
+        vec3 ambient = uAmbient * (0.85 + 0.25 * n.y);
+        color = base.rgb * (ambient + uLightColor * diffuse * 0.6);
+        if (uQuality > 0) {
+            float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0);
+            color += rim * 0.18 * (0.5 + 0.5 * diffuse) * uLightColor;
+            if (uShininess > 0.0) {
+                vec3 h = normalize(l + v);
+                float power = mix(6.0, 160.0, clamp(uShininess, 0.0, 1.0));
+                color += uLightColor * pow(max(dot(n, h), 0.0), power) * 0.45;
+            }
+        }
+        if (dot(uReflect.rgb, vec3(1.0)) > 0.0) color += uReflect.rgb * SkyAt(reflect(-v, n)) * 0.55;
+        color += uEmission.rgb;
+    }
+    color = Fog(color, dist);
+    oColor = vec4(color * base.a, base.a);
+}
+)";
+
+const char* const kSkyVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = "#version 330 core\n" GAME_SKY_FUNCTION R"(
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+out vec4 oColor;
+void main() {
+    vec4 a = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
+    vec4 b = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = b.xyz / b.w - a.xyz / a.w;
+    oColor = vec4(SkyAt(dir), 1.0);
+}
+)";
+
+const char* const kQuadVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec2 aLocal;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 aOutline;
+layout(location = 5) in vec4 aShape;
+layout(location = 6) in vec4 aFill;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraPosition;
+out vec2 vUv;
+out vec2 vLocal;
+out vec4 vColor;
+out vec4 vOutline;
+out vec4 vShape;
+out vec4 vFill;
+out float vDistance;
+void main() {
+    vUv = aUv;
+    vLocal = aLocal;
+    vColor = aColor;
+    vOutline = aOutline;
+    vShape = aShape;
+    vFill = aFill;
+    vDistance = length(aPosition - uCameraPosition);
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kQuadFragment = "#version 330 core\n" GAME_FOG_FUNCTION R"(
+in vec2 vUv;
+in vec2 vLocal;
+in vec4 vColor;
+in vec4 vOutline;
+in vec4 vShape;
+in vec4 vFill;
+in float vDistance;
+uniform sampler2D uAtlas;
+uniform sampler2D uFont;
+uniform sampler2D uTexture;
+out vec4 oColor;
+float RoundBox(vec2 p, vec2 halfSize, float r) {
+    vec2 q = abs(p) - halfSize + r;
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+void main() {
+    int mode = int(vShape.x + 0.5);
+    vec4 c;
+    if (mode == 1) {
+        c = texture(uAtlas, vUv) * vec4(vColor.rgb * vColor.a, vColor.a);
+    } else if (mode == 2) {
+        vec2 size = vShape.yz;
+        float d = RoundBox((vLocal - 0.5) * size, size * 0.5, vShape.w);
+        c = vec4(vColor.rgb, 1.0) * vColor.a * clamp(0.5 - d, 0.0, 1.0);
+    } else if (mode == 3 || mode == 4) {
+        float d = texture(uFont, vUv).r;
+        float w = max(fwidth(d) * 0.75, 1e-4);
+        vec4 fill = vec4(vColor.rgb, 1.0) * vColor.a * smoothstep(0.5 - w, 0.5 + w, d);
+        vec4 rim = vec4(0.0);
+        if (vShape.w > 0.0) {
+            float edge = 0.5 - vShape.w;
+            rim = vec4(vOutline.rgb, 1.0) * vOutline.a * smoothstep(edge - w, edge + w, d);
+        }
+        c = fill + rim * (1.0 - fill.a);
+    } else if (mode == 5) {
+        vec4 t = texture(uTexture, vUv);
+        c = vec4(t.rgb * vColor.rgb, 1.0) * t.a * vColor.a;
+    } else {
+        c = vec4(vColor.rgb * vColor.a, vColor.a);
+    }
+    if (vFill.x > 0.5) {
+        vec2 d = vLocal - 0.5;
+        float angle = atan(d.y, d.x);
+        float swept = vFill.w > 0.5 ? vFill.z - angle : angle - vFill.z;
+        if (mod(swept, 6.2831853) / 6.2831853 > vFill.y) discard;
+    }
+    if (c.a <= 0.002) discard;
+    c.rgb = c.a > 0.0 ? Fog(c.rgb / c.a, vDistance) * c.a : c.rgb;
+    oColor = c;
+}
+)";
+
+const char* const kCompositeFragment = R"(#version 330 core
+in vec2 vNdc;
+uniform sampler2D uScene;
+uniform float uStrength;
+uniform float uTime;
+out vec4 oColor;
+void main() {
+    vec2 uv = vNdc * 0.5 + 0.5;
+    vec3 color;
+    if (uStrength > 0.0) {
+        // A slow swaying wobble with a faint double image: a dizzy, drunk view.
+        float s = uStrength;
+        vec2 wobble = vec2(sin(uv.y * 9.0 + uTime * 2.3), cos(uv.x * 7.0 + uTime * 1.9)) * 0.014 * s;
+        vec2 sway = vec2(sin(uTime * 0.9), cos(uTime * 0.7)) * 0.01 * s;
+        vec3 a = texture(uScene, clamp(uv + wobble, 0.0, 1.0)).rgb;
+        vec3 b = texture(uScene, clamp(uv + wobble + sway * 2.0, 0.0, 1.0)).rgb;
+        color = mix(a, b, 0.4 * s);
+        float vignette = smoothstep(0.9, 0.3, length(uv - 0.5));
+        color *= mix(1.0, 0.75 + 0.25 * vignette, s);
+    } else {
+        color = texture(uScene, uv).rgb;
+    }
+    oColor = vec4(color, 1.0);
+}
+)";
+
+namespace {
+
+GLuint Compile(GLenum type, const char* source, const char* name, std::string& error) {
+    const GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        GLint length = 0;
+        glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+        std::vector<char> log(static_cast<std::size_t>(std::max(length, 1)));
+        glGetShaderInfoLog(shader, length, nullptr, log.data());
+        error = std::string(name) + (type == GL_VERTEX_SHADER ? " vertex" : " fragment") + " shader: " + log.data();
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+}  // namespace
+
+GLuint BuildProgram(const char* vertex, const char* fragment, const char* name, std::string& error) {
+    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, name, error);
+    if (!vs) return 0;
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, name, error);
+    if (!fs) {
+        glDeleteShader(vs);
+        return 0;
+    }
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {0};
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        error = std::string(name) + " program: " + log;
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+}  // namespace engine::gl

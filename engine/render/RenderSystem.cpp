@@ -1,0 +1,409 @@
+// Gathering a frame from the scene, and screenshots.
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <stb_image_write.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Font.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteAtlas.h"
+#include "engine/render/WorldRenderers.h"
+#if RENDER_WITH_UI
+#include "engine/render/UiDraw.h"
+#endif
+
+namespace engine {
+namespace {
+
+// Sphere-against-frustum test with planes taken from the view-projection matrix.
+struct Frustum {
+    glm::vec4 planes[6];
+    explicit Frustum(const glm::mat4& m) {
+        const glm::mat4 t = glm::transpose(m);
+        planes[0] = t[3] + t[0];
+        planes[1] = t[3] - t[0];
+        planes[2] = t[3] + t[1];
+        planes[3] = t[3] - t[1];
+        planes[4] = t[3] + t[2];
+        planes[5] = t[3] - t[2];
+        for (glm::vec4& p : planes) p /= glm::length(glm::vec3(p));
+    }
+    bool Sees(const glm::vec3& centre, float radius) const {
+        for (const glm::vec4& p : planes)
+            if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
+        return true;
+    }
+};
+
+void Quad(QuadVertex (&q)[4], const glm::vec3& centre, const glm::vec3& halfRight, const glm::vec3& halfUp,
+          const glm::vec4& uv, const glm::vec4& color, QuadMode mode) {
+    q[0].position = centre - halfRight - halfUp;
+    q[1].position = centre + halfRight - halfUp;
+    q[2].position = centre + halfRight + halfUp;
+    q[3].position = centre - halfRight + halfUp;
+    q[0].uv = {uv.x, uv.y};
+    q[1].uv = {uv.x + uv.z, uv.y};
+    q[2].uv = {uv.x + uv.z, uv.y + uv.w};
+    q[3].uv = {uv.x, uv.y + uv.w};
+    q[0].local = {0, 0};
+    q[1].local = {1, 0};
+    q[2].local = {1, 1};
+    q[3].local = {0, 1};
+    for (QuadVertex& v : q) {
+        v.color = color;
+        v.outline = glm::vec4(0.0f);
+        v.shape = {static_cast<float>(mode), 0.0f, 0.0f, 0.0f};
+        v.fill = glm::vec4(0.0f);
+    }
+}
+
+glm::vec3 Scale3(const Transform& t) { return glm::abs(t.lossyScale()); }
+
+}  // namespace
+
+RenderSystem::RenderSystem(World& world) : WorldModule(world) {}
+RenderSystem::~RenderSystem() = default;
+
+RenderSystem& RenderSystem::Current() { return World::Current().Module<RenderSystem>(); }
+
+ScreenSize RenderSystem::screenSize() const { return renderer_ ? renderer_->screenSize() : headlessSize_; }
+
+Camera* RenderSystem::screenCamera() const {
+    Camera* best = nullptr;
+    for (Camera* c : cameras_)
+        if (!best || c->depth > best->depth || (c->depth == best->depth && c->enableOrder() > best->enableOrder())) best = c;
+    return best;
+}
+
+const FrameData& RenderSystem::BuildFrame(int width, int height, bool includeUi) {
+    FrameData& f = frame_;
+    f.opaque.clear();
+    f.transparent.clear();
+    f.sceneQuads.Clear();
+    f.uiQuads.Clear();
+    f.particleCount = f.spriteCount = f.lineCount = f.textMeshCount = f.uiGraphicCount = f.culledCount = 0;
+    f.targetWidth = std::max(1, width);
+    f.targetHeight = std::max(1, height);
+    f.time = static_cast<float>(world().time().time);
+    f.quality = std::clamp(settings.qualityLevel, 0, 2);
+    f.resolutionFactor = std::clamp(settings.resolutionFactor, 0.25f, 1.0f);
+    f.fogEnabled = settings.fog;
+    f.fogColor = settings.fogColor;
+    f.fogStart = settings.fogStart;
+    f.fogEnd = std::max(settings.fogEnd, settings.fogStart + 0.01f);
+    f.ambientColor = glm::vec3(settings.ambientColor);
+    f.skyRamp = settings.skybox ? settings.skybox->rampTexture.get() : nullptr;
+    f.distortion = 0.0f;
+
+    if (Light* l = light()) {
+        f.lightDirection = -glm::normalize(l->transform().forward());
+        f.lightColor = glm::vec3(l->color) * std::max(0.0f, l->intensity);
+    } else {
+        f.lightDirection = glm::normalize(glm::vec3(0.3f, 0.8f, -0.5f));
+        f.lightColor = glm::vec3(1.0f);
+    }
+
+    Camera* camera = screenCamera();
+    f.camera = CameraData{};
+    if (camera) {
+        CameraData& c = f.camera;
+        c.valid = true;
+        c.view = camera->ViewMatrix();
+        c.projection = camera->ProjectionMatrix(static_cast<float>(f.targetWidth) / static_cast<float>(f.targetHeight));
+        c.position = camera->transform().position();
+        c.clearFlags = camera->clearFlags;
+        c.clearColor = camera->backgroundColor;
+        c.nearPlane = camera->nearClipPlane;
+        c.farPlane = camera->farClipPlane;
+        if (auto* d = camera->gameObject().GetComponent<DistortionEffect>(); d && d->enabled())
+            f.distortion = std::clamp(d->strength, 0.0f, 1.0f);
+
+        const glm::mat4 inverseView = glm::inverse(c.view);
+        const glm::mat3 basis{glm::vec3(inverseView[0]), glm::vec3(inverseView[1]), -glm::vec3(inverseView[2])};
+        GatherMeshes(c.projection * c.view);
+        GatherParticles(basis);
+        GatherSprites(basis);
+        GatherLines();
+        GatherTexts(basis);
+    }
+    if (includeUi) GatherUi(f.targetWidth, f.targetHeight);
+    return f;
+}
+
+void RenderSystem::GatherMeshes(const glm::mat4& viewProjection) {
+    FrameData& f = frame_;
+    const Frustum frustum(viewProjection);
+    for (MeshRenderer* r : meshRenderers_) {
+        const MeshData& mesh = r->meshData(f.quality);
+        MeshDraw d;
+        d.model = r->transform().localToWorldMatrix();
+        const glm::vec3 centre = glm::vec3(d.model * glm::vec4((mesh.boundsMin + mesh.boundsMax) * 0.5f, 1.0f));
+        const float scale = std::max({glm::length(glm::vec3(d.model[0])), glm::length(glm::vec3(d.model[1])),
+                                      glm::length(glm::vec3(d.model[2]))});
+        const float radius = glm::length(mesh.boundsMax - mesh.boundsMin) * 0.5f * scale;
+        if (!frustum.Sees(centre, radius)) {
+            ++f.culledCount;
+            continue;
+        }
+        d.mesh = &mesh;
+        d.surface = r->surface();
+        if (d.surface.shader == ShaderKind::Sky) continue;  // the sky is drawn behind everything, not as a mesh
+        d.distance = glm::length(centre - f.camera.position);
+        const auto material = reinterpret_cast<std::uintptr_t>(&r->sharedMaterial());
+        d.batchKey = (static_cast<std::uint64_t>(material) << 16) ^ mesh.id;
+        if (d.surface.transparent) {
+            if (d.surface.color.w > 0.001f) f.transparent.push_back(d);
+        } else {
+            f.opaque.push_back(d);
+        }
+    }
+    std::sort(f.opaque.begin(), f.opaque.end(), [](const MeshDraw& a, const MeshDraw& b) { return a.batchKey < b.batchKey; });
+    std::sort(f.transparent.begin(), f.transparent.end(), [](const MeshDraw& a, const MeshDraw& b) { return a.distance > b.distance; });
+}
+
+void RenderSystem::GatherParticles(const glm::mat3& basis) {
+    FrameData& f = frame_;
+    const SpriteAtlas& atlas = SpriteAtlas::Instance();
+    const glm::vec3 right = basis[0], up = basis[1], forward = basis[2];
+    for (ParticleSystem* ps : particles_) {
+        const ParticleSettings& s = ps->effective();
+        glm::vec4 uv;
+        QuadMode mode = QuadMode::Atlas;
+        if (!atlas.Find(s.sprite, uv)) {
+            uv = atlas.whiteRect();
+            mode = QuadMode::Color;
+        }
+        const glm::vec3 origin = ps->transform().position();
+        for (const Particle& p : ps->particles()) {
+            const float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
+            float alpha = 1.0f;
+            if (s.fadeIn > 0.0f && t < s.fadeIn) alpha = t / s.fadeIn;
+            if (s.fadeOut > 0.0f && t > 1.0f - s.fadeOut) alpha = std::min(alpha, (1.0f - t) / s.fadeOut);
+            glm::vec4 color = p.color * ps->tint;
+            color.w *= alpha;
+            if (color.w <= 0.002f) continue;
+            const float size = p.size * (1.0f + (s.endSize - 1.0f) * t);
+            const glm::vec3 at = s.worldSpace ? p.position : origin + p.position;
+            glm::vec3 halfRight, halfUp;
+            const float speed = glm::length(p.velocity);
+            if (s.stretch > 0.0f && speed > 1e-4f) {
+                glm::vec3 along = p.velocity - forward * glm::dot(p.velocity, forward);
+                if (glm::length(along) < 1e-4f) along = up;
+                along = glm::normalize(along);
+                halfUp = along * (size + speed * s.stretch) * 0.5f;
+                halfRight = glm::normalize(glm::cross(forward, along)) * size * 0.5f;
+            } else {
+                const float a = glm::radians(p.rotation), c = std::cos(a), sn = std::sin(a);
+                halfRight = (right * c + up * sn) * size * 0.5f;
+                halfUp = (up * c - right * sn) * size * 0.5f;
+            }
+            QuadVertex q[4];
+            Quad(q, at, halfRight, halfUp, uv, color, mode);
+            f.sceneQuads.Add(q);
+            ++f.particleCount;
+        }
+    }
+}
+
+void RenderSystem::GatherSprites(const glm::mat3& basis) {
+    FrameData& f = frame_;
+    const SpriteAtlas& atlas = SpriteAtlas::Instance();
+    for (SpriteRenderer* s : sprites_) {
+        glm::vec4 uv;
+        if (s->sprite.empty() || s->color.w <= 0.0f || !atlas.Find(s->sprite, uv)) continue;
+        if (s->flipX) uv = {uv.x + uv.z, uv.y, -uv.z, uv.w};
+        if (s->flipY) uv = {uv.x, uv.y + uv.w, uv.z, -uv.w};
+        const Transform& t = s->transform();
+        const glm::vec3 scale = Scale3(t);
+        glm::vec3 right, up;
+        if (s->billboard) {
+            right = basis[0] * scale.x;
+            up = basis[1] * scale.y;
+        } else {
+            // Lies in the object's x-y plane, read from -z: its left-right runs along -x seen from the front.
+            right = t.right() * scale.x;
+            up = t.up() * scale.y;
+        }
+        QuadVertex q[4];
+        Quad(q, t.position(), right * s->size.x * 0.5f, up * s->size.y * 0.5f, uv, s->color, QuadMode::Atlas);
+        f.sceneQuads.Add(q);
+        ++f.spriteCount;
+    }
+}
+
+void RenderSystem::GatherLines() {
+    FrameData& f = frame_;
+    static thread_local std::vector<glm::vec3> points;
+    for (LineRenderer* l : lines_) {
+        points.clear();
+        const Transform& t = l->transform();
+        for (const glm::vec3& p : l->positions) points.push_back(l->useWorldSpace ? p : t.TransformPoint(p));
+        if (l->loop && points.size() > 2) points.push_back(points.front());
+        if (points.size() < 2) continue;
+
+        QuadMode mode = QuadMode::Color;
+        const Texture* texture = nullptr;
+        SurfaceParams surface;
+        glm::vec4 tint(1.0f);
+        if (l->material) {
+            surface = l->material->Resolve();
+            tint = surface.color;
+            if (surface.mainTexture && surface.atlasRect.z > 0.0f) mode = QuadMode::Atlas;
+            else if (surface.mainTexture) {
+                mode = QuadMode::Texture;
+                texture = surface.mainTexture;
+            }
+        }
+        float total = 0.0f;
+        for (std::size_t i = 1; i < points.size(); ++i) total += glm::length(points[i] - points[i - 1]);
+        if (total <= 1e-6f) continue;
+
+        auto sideAt = [&](std::size_t i, float width) {
+            const glm::vec3 a = points[i == 0 ? 0 : i - 1], b = points[std::min(i + 1, points.size() - 1)];
+            glm::vec3 tangent = b - a;
+            if (glm::length(tangent) < 1e-6f) tangent = glm::vec3(1, 0, 0);
+            glm::vec3 side = glm::cross(tangent, f.camera.position - points[i]);
+            if (glm::length(side) < 1e-6f) side = glm::vec3(0, 1, 0);
+            return glm::normalize(side) * width * 0.5f;
+        };
+        float run = 0.0f;
+        for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+            const float seg = glm::length(points[i + 1] - points[i]);
+            const float t0 = run / total, t1 = (run + seg) / total;
+            const glm::vec3 s0 = sideAt(i, glm::mix(l->startWidth, l->endWidth, t0));
+            const glm::vec3 s1 = sideAt(i + 1, glm::mix(l->startWidth, l->endWidth, t1));
+            const glm::vec4 c0 = glm::mix(l->startColor, l->endColor, t0) * tint, c1 = glm::mix(l->startColor, l->endColor, t1) * tint;
+            QuadVertex q[4];
+            q[0].position = points[i] - s0;
+            q[1].position = points[i + 1] - s1;
+            q[2].position = points[i + 1] + s1;
+            q[3].position = points[i] + s0;
+            glm::vec2 uv0, uv1;
+            if (mode == QuadMode::Atlas) {
+                const glm::vec4 r = surface.atlasRect;
+                uv0 = {r.x + r.z * t0, r.y};
+                uv1 = {r.x + r.z * t1, r.y + r.w};
+            } else {
+                uv0 = {run * surface.textureScale.x + surface.textureOffset.x, surface.textureOffset.y};
+                uv1 = {(run + seg) * surface.textureScale.x + surface.textureOffset.x, surface.textureScale.y + surface.textureOffset.y};
+            }
+            q[0].uv = {uv0.x, uv0.y};
+            q[1].uv = {uv1.x, uv0.y};
+            q[2].uv = {uv1.x, uv1.y};
+            q[3].uv = {uv0.x, uv1.y};
+            q[0].color = q[3].color = c0;
+            q[1].color = q[2].color = c1;
+            for (QuadVertex& v : q) v.shape = {static_cast<float>(mode), 0, 0, 0};
+            f.sceneQuads.Add(q, texture);
+            run += seg;
+        }
+        ++f.lineCount;
+    }
+}
+
+void RenderSystem::GatherTexts(const glm::mat3& basis) {
+    FrameData& f = frame_;
+    const Font& font = Font::Instance();
+    if (!font.ok()) return;
+    static thread_local TextLayout layout;
+    for (TextMesh* tm : texts_) {
+        if (tm->text.empty() || tm->color.w <= 0.0f) continue;
+        TextLayoutOptions o;
+        o.lineHeight = std::max(tm->characterSize, 1e-4f);
+        o.horizontal = static_cast<int>(tm->anchor) % 3;
+        o.bold = tm->bold;
+        font.Layout(tm->text, o, layout);
+        const int vertical = static_cast<int>(tm->anchor) / 3;
+        const float ox = o.horizontal == 0 ? 0.0f : o.horizontal == 1 ? -layout.size.x * 0.5f : -layout.size.x;
+        const float oy = vertical == 0 ? 0.0f : vertical == 1 ? layout.size.y * 0.5f : layout.size.y;
+        const Transform& t = tm->transform();
+        const glm::vec3 scale = Scale3(t);
+        const glm::vec3 right = (tm->billboard ? basis[0] : t.right()) * scale.x;
+        const glm::vec3 up = (tm->billboard ? basis[1] : t.up()) * scale.y;
+        const glm::vec3 origin = t.position();
+        const float outline = tm->outline ? 0.08f * Font::kBakeLineHeight * Font::kDistancePerPixel : 0.0f;
+        const QuadMode mode = tm->bold ? QuadMode::TextBold : QuadMode::Text;
+        for (const GlyphQuad& g : layout.glyphs) {
+            auto at = [&](float x, float y) { return origin + right * (x + ox) + up * (oy - y); };
+            QuadVertex q[4];
+            q[0].position = at(g.min.x, g.max.y);
+            q[1].position = at(g.max.x, g.max.y);
+            q[2].position = at(g.max.x, g.min.y);
+            q[3].position = at(g.min.x, g.min.y);
+            const glm::vec4 uv = g.uvRect;
+            q[0].uv = {uv.x, uv.y};
+            q[1].uv = {uv.x + uv.z, uv.y};
+            q[2].uv = {uv.x + uv.z, uv.y + uv.w};
+            q[3].uv = {uv.x, uv.y + uv.w};
+            for (QuadVertex& v : q) {
+                v.color = tm->color;
+                v.outline = tm->outline ? tm->outlineColor : glm::vec4(0.0f);
+                v.shape = {static_cast<float>(mode), 0, 0, outline};
+            }
+            f.sceneQuads.Add(q);
+        }
+        ++f.textMeshCount;
+    }
+}
+
+void RenderSystem::GatherUi(int width, int height) {
+#if RENDER_WITH_UI
+    frame_.uiGraphicCount = DrawCanvases(world(), frame_.uiQuads, width, height);
+#else
+    (void)width;
+    (void)height;
+#endif
+}
+
+void RenderSystem::Render() {
+    if (!renderer_) return;
+    const ScreenSize s = renderer_->screenSize();
+#if RENDER_WITH_UI
+    SetUiScreenSize(world(), s);  // the canvases fit whatever the window is now
+#endif
+    renderer_->DrawFrame(BuildFrame(s.width, s.height, true));
+}
+
+bool RenderSystem::RenderToImage(int width, int height, std::vector<std::uint8_t>& rgb, std::string* error, bool includeUi) {
+    std::string why;
+    bool ok = false;
+    if (width < 1 || height < 1 || width > 8192 || height > 8192) {
+        why = "a picture of " + std::to_string(width) + " x " + std::to_string(height) + " pixels cannot be made (1..8192 each way)";
+    } else if (!renderer_) {
+        why = "there is no renderer (headless run)";
+    } else {
+#if RENDER_WITH_UI
+        // Canvases lay out for the picture itself, so a picture of any shape gets a fitted UI.
+        const ScreenSize screen = screenSize();
+        if (includeUi) SetUiScreenSize(world(), {width, height});
+#endif
+        ok = renderer_->DrawToImage(BuildFrame(width, height, includeUi), rgb, why);
+#if RENDER_WITH_UI
+        if (includeUi) SetUiScreenSize(world(), screen);
+#endif
+    }
+    if (!ok && error) *error = why;
+    return ok;
+}
+
+bool RenderSystem::Screenshot(const std::string& path, int width, int height, std::string* error, bool includeUi) {
+    std::vector<std::uint8_t> rgb;
+    std::string why;
+    if (!RenderToImage(width, height, rgb, &why, includeUi)) {
+        if (error) *error = "screenshot " + path + ": " + why;
+        return false;
+    }
+    if (!stbi_write_png(path.c_str(), width, height, 3, rgb.data(), width * 3)) {
+        if (error) *error = "screenshot " + path + ": the file cannot be written";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine
