@@ -7,6 +7,8 @@
 #include "engine/data/Instantiate.h"
 #include "engine/data/Reflection.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/WorldRenderers.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Input.h"
 #include "game/core/GameData.h"
@@ -47,7 +49,8 @@ void IdleManager::Start() {
     if (!Instance) Instance = this;
     if (GameData::Coins() < kCoinFloor) GameData::SetCoins(kCoinFloor);
     SetupPart();
-    ApplyFog(idle::Ram() > 2.0f);
+    // Small devices go without fog.
+    engine::RenderSystem::Current().settings.fog = idle::Ram() > 2.0f;
     canShowExitBtn = UnlockCount() > 0;
 }
 
@@ -68,12 +71,26 @@ void IdleManager::SetupPart() {
         return;
     }
     ShowGuideLine(true);
-    if (!AllParts.empty() && AllParts.front())
-        if (engine::GameObject* line = GuideLineObject()) {
-            const glm::vec3 stall = AllParts.front()->transform().position();
-            const glm::vec3 own = line->transform().position();
-            line->transform().SetPosition({stall.x, own.y, stall.z});
-        }
+    if (engine::LineRenderer* line = Line.get(); line && !AllParts.empty() && AllParts.front()) {
+        const glm::vec3 stall = AllParts.front()->transform().position();
+        engine::Transform& own = line->transform();
+        own.SetPosition({stall.x, own.position().y, stall.z});
+    }
+}
+
+void IdleManager::ShowGuideLine(bool shown) {
+    if (engine::LineRenderer* line = Line.get()) line->gameObject().SetActive(shown);
+}
+
+void IdleManager::UpdateGuideLine() {
+    engine::LineRenderer* line = Line.get();
+    if (!line || !line->gameObject().activeInHierarchy()) return;
+    if (engine::GameObject* player = Player.get()) {
+        const glm::vec3 end = player->transform().position() + ofset;
+        const engine::GameObject* space = TargetPoint.get();
+        line->SetPosition(1, space ? space->transform().InverseTransformPoint(end) : end);
+    }
+    if (mat) mat->SetTextureOffset("_MainTex", {engine::Time::realtimeSinceStartup(), 0.0f});
 }
 
 void IdleManager::OnSomeOneUnlock() {
@@ -132,6 +149,8 @@ void IdleManager::Reflect(engine::TypeBuilder<IdleManager>& t) {
     t.Field("Player", &IdleManager::Player)
         .Field("TargetPoint", &IdleManager::TargetPoint)
         .Field("CashPoint", &IdleManager::CashPoint)
+        .Field("Line", &IdleManager::Line)
+        .Field("mat", &IdleManager::mat)
         .Field("AllParts", &IdleManager::AllParts)
         .Field("DoneButton", &IdleManager::DoneButton)
         .Field("Tutorial", &IdleManager::Tutorial)

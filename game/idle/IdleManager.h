@@ -13,12 +13,14 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/render/Material.h"
 #include "engine/tween/Curve.h"
 
 namespace engine {
 template <class C>
 class TypeBuilder;
-}
+class LineRenderer;
+}  // namespace engine
 
 namespace game {
 
@@ -41,6 +43,10 @@ public:
     engine::Ref<engine::GameObject> TargetPoint;
     /// Where payment money bundles start (world position).
     engine::Ref<engine::GameObject> CashPoint;
+    /// The guide line from the first stall (point 0) to the player (point 1) on the first visit.
+    engine::Ref<engine::LineRenderer> Line;
+    /// The guide line's material; its "_MainTex" scrolls one texture width per second.
+    engine::MaterialRef mat;
     /// Every stall of the market in order; the first is the starter stall.
     std::vector<engine::Ref<Stall>> AllParts;
     /// The done control, shown after kDoneDelay on visits that began with an unlock stored.
@@ -82,8 +88,12 @@ public:
 
     static void Reflect(engine::TypeBuilder<IdleManager>& t);
 
+    /// Shows or hides the guide line's object (stalls hide it while the player is on a pad).
+    void ShowGuideLine(bool shown);
+
 private:
     void Leave(const std::string& placement);
+    void UpdateGuideLine();
 };
 
 }  // namespace game
