@@ -98,6 +98,7 @@ std::string MarketJson(const MarketSpec& spec) {
                        {"components", {{{"type", "CameraOffset"}, {"view", "Rig/View"}}, {{"type", "HightAdjust"}}}},
                        {"children", {{{"name", "View"}, {"rotation", {30, 0, 0}}}}}});
     objects.push_back({{"name", "Guide"},
+                       {"active", false},
                        {"position", {0, 0.05, 0}},
                        {"components",
                         {{{"type", "LineRenderer"},
@@ -185,6 +186,12 @@ std::string MarketJson(const MarketSpec& spec) {
                           {"OpeningCam", "Opening"},
                           {"moneyTemplate", "@Idle/Money"},
                           {"moneyMove", LinearCurve()}}}}});
+    if (spec.fader)
+        objects.push_back(json::parse(R"({"name": "Fader",
+            "components": [{"type": "Canvas", "sortOrder": 100}, {"type": "SceneFader", "fadeImage": "Fader/Cover"}],
+            "children": [{"name": "Cover", "components": [
+                {"type": "RectNode", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                {"type": "Image", "color": [0, 0, 0, 0], "raycastTarget": false}]}]})"));
     return json{{"objects", objects}}.dump(1);
 }
 
@@ -293,6 +300,12 @@ int MarketTest::AdsShown(engine::AdKind kind) {
     int count = 0;
     for (const auto& shown : adScreen().shown()) count += shown.kind == kind ? 1 : 0;
     return count;
+}
+
+void MarketTest::RunAds(float seconds) {
+    const float until = engine::Time::time() + seconds;
+    engine::AdService& ads = world().Module<engine::Platform>().ads();
+    while (engine::Time::time() < until && (ads.busy() || adScreen().showing())) tw.Step();
 }
 
 std::vector<std::string> MarketTest::Sounds() {

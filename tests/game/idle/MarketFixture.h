@@ -32,6 +32,8 @@ struct MarketSpec {
     int cashAmount = 250;
     /// The exit gate "Exit" at (0, 0, -8).
     bool exitGate = true;
+    /// The app's screen fader, as the splash scene brings it: scene changes then take a 1 s fade.
+    bool fader = false;
 };
 
 /// Scene text of a market.
@@ -69,6 +71,8 @@ protected:
     engine::HeadlessAdPresenter& adScreen();
     /// Every ad shown so far, by kind.
     int AdsShown(engine::AdKind kind);
+    /// Steps until every ad asked for has been on screen and gone (at most `seconds`).
+    void RunAds(float seconds = 30.0f);
     /// "clip@volume" of every one-shot played.
     std::vector<std::string> Sounds();
 
