@@ -186,6 +186,7 @@ std::string MarketJson(const MarketSpec& spec) {
                           {"OpeningCam", "Opening"},
                           {"moneyTemplate", "@Idle/Money"},
                           {"moneyMove", LinearCurve()}}}}});
+    for (const json& object : spec.extra) objects.push_back(object);
     if (spec.fader)
         objects.push_back(json::parse(R"({"name": "Fader",
             "components": [{"type": "Canvas", "sortOrder": 100}, {"type": "SceneFader", "fadeImage": "Fader/Cover"}],

@@ -34,6 +34,8 @@ struct MarketSpec {
     bool exitGate = true;
     /// The app's screen fader, as the splash scene brings it: scene changes then take a 1 s fade.
     bool fader = false;
+    /// More root objects, as scene data.
+    json extra = json::array();
 };
 
 /// Scene text of a market.
