@@ -9,6 +9,8 @@ packages=(
   libsqlite3-dev nlohmann-json3-dev libtweeny-dev libstb-dev fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb
+  # Software GL (llvmpipe) behind EGL, for rendering with the offscreen video driver.
+  libgl1-mesa-dri libegl1 libegl-mesa0
 )
 
 missing=()

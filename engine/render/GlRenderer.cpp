@@ -100,12 +100,10 @@ struct GlRenderer::Impl {
         attrib(6, 4, offsetof(QuadVertex, fill));
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadEbo);
         glBindVertexArray(0);
-        for (GLuint program : {quadProgram}) {
-            glUseProgram(program);
-            glUniform1i(glGetUniformLocation(program, "uAtlas"), 0);
-            glUniform1i(glGetUniformLocation(program, "uFont"), 1);
-            glUniform1i(glGetUniformLocation(program, "uTexture"), 2);
-        }
+        glUseProgram(quadProgram);
+        glUniform1i(glGetUniformLocation(quadProgram, "uAtlas"), 0);
+        glUniform1i(glGetUniformLocation(quadProgram, "uFont"), 1);
+        glUniform1i(glGetUniformLocation(quadProgram, "uTexture"), 2);
         glUseProgram(meshProgram);
         glUniform1i(mu.texture, 2);
         glUniform1i(mu.ramp, 3);

@@ -226,7 +226,7 @@ void RenderSystem::GatherSprites(const glm::mat3& basis) {
             right = basis[0] * scale.x;
             up = basis[1] * scale.y;
         } else {
-            // Lies in the object's x-y plane, read from -z: its left-right runs along -x seen from the front.
+            // In the object's x-y plane, facing -z: towards a camera behind it.
             right = t.right() * scale.x;
             up = t.up() * scale.y;
         }
