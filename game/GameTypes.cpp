@@ -2,9 +2,13 @@
 #include "game/GameTypes.h"
 
 #include "game/core/CoreTypes.h"
+#include "game/services/ServiceTypes.h"
 
 namespace game {
 
-void RegisterGameTypes() { RegisterCoreTypes(); }
+void RegisterGameTypes() {
+    RegisterCoreTypes();
+    RegisterServiceTypes();
+}
 
 }  // namespace game

@@ -3,32 +3,27 @@
 #include "game/core/GameManager.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/anim/Animator.h"
-#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/data/Reflection.h"
 #include "engine/platform/Platform.h"
+#include "game/ads/AdsManager.h"
 #include "game/core/FixedTouchFieldBase.h"
 #include "game/core/GameData.h"
 #include "game/core/SceneHandler.h"
+#include "game/services/SoundManager.h"
 
 namespace game {
 namespace {
 
 engine::Platform& Services() { return engine::Platform::Get(); }
 
-// Gigabytes with one decimal, rounded up, as the ads manager reports the device: 2900 MB is 2.9.
-float DeviceMemoryGb() {
-    return std::ceil(static_cast<float>(Services().systemInfo().SystemMemoryMb()) / 102.4f) / 10.0f;
-}
-
-// A sound cue at volume 1, under the player's sound switch.
-void PlayCue(std::string_view cue) {
-    engine::Audio::Get().PlayOneShot(cue, static_cast<float>(GameData::SoundVolume()));
+// A sound cue at volume 1.
+void PlayCue(SoundType cue) {
+    if (SoundManager* sound = SoundManager::Instance.get()) sound->PlayOnShot(cue, 1.0f);
 }
 
 // The level's analytics name: visible level id and visible sub-level, as they are right now.
@@ -100,11 +95,11 @@ void GameManager::ResetLevel() {
 }
 
 void GameManager::Start() {
-    if (DeviceMemoryGb() <= 2.0f) {
+    if (AdsManager::IsLowMemoryDevice()) {
         SetShown(Clouds, false);
         SetShown(Water, false);
     }
-    Services().ads().ShowBanner(engine::AdNetworkId::Primary);
+    if (AdsManager* ads = AdsManager::Instance()) ads->ShowBanner();
 }
 
 // The press that starts the run keeps steering while it is held.
@@ -134,7 +129,7 @@ void GameManager::FailScreen(engine::Ref<engine::GameObject> screen, float anima
     if (Player && Player->PrincessAnim) Player->PrincessAnim->speed = animationSpeed;
     if (Player) Player->TempStop = true;
     SetShown(screen, true);
-    PlayCue("Fail");
+    PlayCue(SoundType::Fail);
     ReportLevel(suffix, engine::ProgressionStatus::Fail, suffix);
 }
 
@@ -143,21 +138,22 @@ void GameManager::LvlFail() { FailScreen(LvlFailscreen, 0.0f, "_Fail"); }
 void GameManager::LvlFailOnEnd() { FailScreen(LvlFailscreenOnEnd, 1.0f, "_FailEnd"); }
 
 void GameManager::Revive() {
-    PlayCue("ButtonClick");
-    engine::AdShowCallbacks callbacks;
+    PlayCue(SoundType::ButtonClick);
+    AdsManager* ads = AdsManager::Instance();
+    if (!ads) return;
     // The reward arrives frames later, through the dispatcher; the scene may have gone by then.
-    callbacks.onReward = [self = engine::Ref<GameManager>(this)] {
+    auto onReward = [self = engine::Ref<GameManager>(this)] {
         GameManager* manager = self.get();
         if (!manager) return;
         SetShown(manager->LvlFailscreen, false);
         if (manager->Player) manager->Player->ResetAgain();
         if (manager->playerBar) manager->playerBar->Updatebar(1.0f);
     };
-    Services().ads().Show(engine::AdKind::Rewarded, std::move(callbacks));
+    ads->ShowRewarded(std::move(onReward), "Gameplay_Revive");
 }
 
 void GameManager::Restart() {
-    Services().ads().Show(engine::AdKind::Interstitial, {});
+    if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterstitial({}, "Gamplay_Restart");
     SceneHandler::ReloadScene();
 }
 
@@ -171,7 +167,7 @@ void GameManager::LvlComplete(float delayTime) {
     if (coinGenerator) coinGenerator->Generate(nullptr, -1);
     Delay(
         [] {
-            PlayCue("Win");
+            PlayCue(SoundType::Win);
             ReportLevel("_Complet", engine::ProgressionStatus::Complete, "_Complete");
             // Counters in this order: the scene's own pair moves before LevelNo addresses the next.
             GameData::SetSubLevelNo(GameData::SubLevelNo() + 1);

@@ -11,7 +11,9 @@
 #include "engine/audio/NullAudio.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Input.h"
+#include "game/ads/AdsManager.h"
 #include "game/core/CoreTypes.h"
+#include "game/services/SoundManager.h"
 
 namespace game::testing {
 
@@ -203,6 +205,13 @@ FlowTest::FlowTest() {
     // The resource layer answers the game's memory reclaim by dropping unused templates.
     world().Module<engine::Platform>().memoryNotices().reclaimRequested.Subscribe(
         [this] { world().Module<engine::Resources>().UnloadUnused(); });
+    // The run's sound and ad services, as the splash leaves them for every later scene.
+    engine::GameObject* services = tw.Create("Services");
+    services->SetActive(false);
+    services->AddComponent<SoundManager>()->soundData = {
+        {SoundType::ButtonClick, "ButtonClick"}, {SoundType::Fail, "Fail"}, {SoundType::Win, "Win"}};
+    services->AddComponent<AdsManager>();
+    services->SetActive(true);
 }
 
 engine::MemoryAnalytics& FlowTest::analytics() {

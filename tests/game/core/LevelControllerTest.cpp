@@ -1,6 +1,7 @@
 // The level controller's run: start, fails, restart, the finish-line hand-over and completion.
 #include <gtest/gtest.h>
 
+#include "game/ads/AdsManager.h"
 #include "game/core/GameData.h"
 #include "tests/game/core/FlowFixture.h"
 
@@ -248,7 +249,10 @@ TEST_F(LevelControllerTest, AGrantedReviveRaisesTheMeterAndRunsOnFromWhereSheSto
     EXPECT_FALSE(Shown("Canvas/Fail"));
     EXPECT_EQ(Calls(), (Strings{"Player.ResetAgain", "Bar.Updatebar(1.0)"}));
     EXPECT_FALSE(player().TempStop);
-    EXPECT_EQ(Reported(analytics()).size(), 4u) << "a revive reports nothing of its own";
+    Strings levelEvents;
+    for (const std::string& line : Reported(analytics()))
+        if (line.rfind("GameData:", 0) == 0 || line.find(": LVL_") != std::string::npos) levelEvents.push_back(line);
+    EXPECT_EQ(levelEvents.size(), 4u) << "a revive reports nothing of the level's own";
 }
 
 TEST_F(LevelControllerTest, AReviveWithoutAnAdLeavesTheFailScreenUp) {
@@ -313,6 +317,7 @@ TEST_F(LevelControllerTest, SmallDevicesDropCloudsAndWaterAndEveryDeviceGetsTheB
     for (const MemoryCase& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.megabytes << " MB");
         world().Module<engine::Platform>().systemInfo() = engine::SystemInfo::Fixed(c.megabytes);
+        world().Module<RamCache>().RamSize = -1.0f;  // a new device: its memory is read anew
         OpenGame();
         EXPECT_EQ(Shown("Clouds"), c.decorated);
         EXPECT_EQ(Shown("Water"), c.decorated);

@@ -5,10 +5,12 @@
 #include "engine/app/Application.h"
 #include "engine/data/Data.h"
 #include "engine/ui/Input.h"
+#include "engine/ui/RectNode.h"
 #include "game/core/CoreTypes.h"
 #include "game/core/GameData.h"
 #include "game/core/GameManager.h"
 #include "game/core/SceneFader.h"
+#include "game/services/ServiceTypes.h"
 #include "tests/support/TestWorld.h"
 
 namespace game::testing {
@@ -19,6 +21,7 @@ protected:
     ProjectScenesTest() {
         engine::RegisterEngineTypes();
         RegisterCoreTypes();
+        RegisterServiceTypes();
         std::string error;
         EXPECT_TRUE(engine::LoadProject(tw.world(), engine::DefaultAssetsRoot(), error)) << error;
     }
@@ -67,6 +70,43 @@ TEST_F(ProjectScenesTest, TheSplashOpensTheGameSceneForTheStoredLevelNo) {
     EXPECT_EQ(scenes().activeScene().name(), "Idle Part");
     tw.RunSeconds(3.5f);
     EXPECT_EQ(scenes().activeScene().buildIndex(), 5) << "the idle scene leads on to the next game scene";
+}
+
+// Taps the middle of a UI object of the open scene, as a player would.
+void TapOn(engine::testing::TestWorld& tw, engine::GameObject& target) {
+    const glm::vec2 centre = target.GetComponent<engine::RectNode>()->screenRect().center();
+    engine::Input::Inject(engine::PointerEvent::Down(centre));
+    tw.Step();
+    engine::Input::Inject(engine::PointerEvent::Up(centre));
+    tw.Step();
+}
+
+TEST_F(ProjectScenesTest, TheFailScreensButtonsReachTheController) {
+    for (int index = 1; index <= 5; ++index) {
+        SCOPED_TRACE(::testing::Message() << "build index " << index);
+        scenes().LoadScene(index);
+        tw.Step(2);
+        engine::Input::Inject(engine::PointerEvent::Down({540.0f, 1500.0f}));
+        engine::Input::Inject(engine::PointerEvent::Up({540.0f, 1500.0f}));
+        tw.Step();
+        GameManager& manager = *GameManager::Instance;
+        manager.LvlFail();
+        TapOn(tw, manager.LvlFailscreen->transform().Find("Revive")->gameObject());
+        tw.RunSeconds(20.0f);
+        EXPECT_FALSE(manager.LvlFailscreen->activeSelf()) << "revived";
+
+        manager.LvlFail();
+        TapOn(tw, manager.LvlFailscreen->transform().Find("Restart")->gameObject());
+        tw.RunSeconds(0.2f);
+        EXPECT_NE(GameManager::Instance.get(), &manager) << "restarted";
+
+        GameManager& again = *GameManager::Instance;
+        again.LvlFailOnEnd();
+        TapOn(tw, again.LvlFailscreenOnEnd->transform().Find("TryAgain")->gameObject());
+        tw.RunSeconds(0.2f);
+        EXPECT_NE(GameManager::Instance.get(), &again) << "tried again";
+        tw.RunSeconds(7.0f);  // the restart's interstitial runs its course before the next scene
+    }
 }
 
 }  // namespace
