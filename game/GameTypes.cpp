@@ -2,6 +2,7 @@
 #include "game/GameTypes.h"
 
 #include "game/core/CoreTypes.h"
+#include "game/idle/IdleTypes.h"
 #include "game/services/ServiceTypes.h"
 
 namespace game {
@@ -9,6 +10,7 @@ namespace game {
 void RegisterGameTypes() {
     RegisterCoreTypes();
     RegisterServiceTypes();
+    RegisterIdleTypes();
 }
 
 }  // namespace game

@@ -1,37 +1,32 @@
-// The idle market's calls into the platform services.
+// The idle market's calls into the app-wide managers; each is skipped when its manager is absent.
 #include "game/idle/IdleServices.h"
 
-#include <cmath>
 #include <utility>
 
-#include "engine/audio/Audio.h"
 #include "engine/platform/Platform.h"
-#include "game/core/GameData.h"
+#include "game/ads/AdsManager.h"
+#include "game/services/ParticleManager.h"
+#include "game/services/SoundManager.h"
 
 namespace game::idle {
 
 void ShowRewarded(std::function<void()> reward, const std::string& placement) {
-    (void)placement;
-    engine::AdShowCallbacks callbacks;
-    callbacks.onReward = std::move(reward);
-    engine::Platform::Get().ads().Show(engine::AdKind::Rewarded, std::move(callbacks));
+    if (AdsManager* ads = AdsManager::Instance()) ads->ShowRewarded(std::move(reward), placement);
 }
 
 void ShowInterstitial(const std::string& placement) {
-    (void)placement;
-    engine::Platform::Get().ads().Show(engine::AdKind::Interstitial, {});
+    if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterstitial({}, placement);
 }
 
-float Ram() {
-    const int mb = engine::Platform::Get().systemInfo().SystemMemoryMb();
-    return std::ceil(static_cast<float>(mb) / 102.4f) / 10.0f;
-}
+float Ram() { return AdsManager::Ram(); }
 
-void PlayUnlockSound() { engine::Audio::Get().PlayOneShot("MomUpgrade", static_cast<float>(GameData::SoundVolume())); }
+void PlayUnlockSound() {
+    if (SoundManager* sound = SoundManager::Instance.get()) sound->PlayOnShot(SoundType::MomUpgrade, 1.0f);
+}
 
 void SpawnConfetti(const glm::vec3& position, const glm::vec3& scale) {
-    (void)position;
-    (void)scale;
+    if (ParticleManager* fx = ParticleManager::Instance.get())
+        fx->spawnParticles(ParticleType::ConfettiBlast, position, glm::vec3(0.0f), nullptr, false, scale);
 }
 
 void ReportExtras(std::vector<std::string> pieces) { engine::Platform::Get().analytics().Custom("Extras", std::move(pieces)); }

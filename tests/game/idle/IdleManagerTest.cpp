@@ -85,7 +85,7 @@ TEST_F(IdleManagerTest, TheDoneControlLeavesForTheNextGameSceneWithAnInterstitia
     ASSERT_GT(FramesUntilSceneChange(), 0);
     EXPECT_EQ(scenes().activeScene().buildIndex(), 3);
     RunAds();
-    EXPECT_EQ(AdsShown(engine::AdKind::Interstitial), 1);
+    EXPECT_EQ(AdPlacements(), std::vector<std::string>{"interstitial Idle_Done"});
 }
 
 TEST_F(IdleManagerTest, WalkingIntoTheExitGateTwiceLeavesOnce) {
@@ -103,7 +103,7 @@ TEST_F(IdleManagerTest, WalkingIntoTheExitGateTwiceLeavesOnce) {
     EXPECT_EQ(loads, 1);
     EXPECT_EQ(scenes().activeScene().buildIndex(), 1);
     RunAds();
-    EXPECT_EQ(AdsShown(engine::AdKind::Interstitial), 1);
+    EXPECT_EQ(AdPlacements(), std::vector<std::string>{"interstitial Idle_End"});
 }
 
 TEST_F(IdleManagerTest, TheGuideLineLeadsFromTheStarterStallToThePlayerOnTheFirstVisit) {
@@ -141,15 +141,19 @@ TEST_F(IdleManagerTest, TheTutorialHintGoesAtTheFirstTouch) {
     EXPECT_FALSE(Shown("HUD/Tutorial"));
 }
 
-TEST_F(IdleManagerTest, FogOnlyOnDevicesWithMoreThan2Gigabytes) {
-    const std::pair<int, bool> cases[] = {{4096, true}, {2100, true}, {2048, false}, {1024, false}};
-    for (const auto& [mb, fog] : cases) {
-        SCOPED_TRACE(::testing::Message() << mb << " MB");
-        world().Module<engine::Platform>().systemInfo() = engine::SystemInfo::Fixed(mb);
-        OpenMarket();
-        EXPECT_EQ(engine::RenderSystem::Current().settings.fog, fog);
-    }
+// The memory size is read once per run, so each device is a run of its own.
+class MarketFogTest : public MarketTest, public ::testing::WithParamInterface<std::pair<int, bool>> {};
+
+TEST_P(MarketFogTest, FogOnlyOnDevicesWithMoreThan2Gigabytes) {
+    const auto [mb, fog] = GetParam();
+    world().Module<engine::Platform>().systemInfo() = engine::SystemInfo::Fixed(mb);
+    OpenMarket();
+    EXPECT_EQ(engine::RenderSystem::Current().settings.fog, fog);
 }
+
+INSTANTIATE_TEST_SUITE_P(Devices, MarketFogTest,
+                         ::testing::Values(std::pair{4096, true}, std::pair{2100, true}, std::pair{2048, false},
+                                           std::pair{1024, false}));
 
 }  // namespace
 }  // namespace game::testing

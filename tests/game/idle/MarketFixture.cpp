@@ -11,6 +11,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Input.h"
 #include "game/core/CoreTypes.h"
+#include "game/services/ServiceTypes.h"
 #include "game/idle/IdleTypes.h"
 
 namespace game::testing {
@@ -187,6 +188,11 @@ std::string MarketJson(const MarketSpec& spec) {
                           {"moneyTemplate", "@Idle/Money"},
                           {"moneyMove", LinearCurve()}}}}});
     for (const json& object : spec.extra) objects.push_back(object);
+    if (spec.services)
+        objects.push_back(json::parse(R"({"name": "Services", "components": [
+            {"type": "AdsManager"},
+            {"type": "SoundManager", "soundData": [{"Type": "MomUpgrade", "clip": "MomUpgrade"}]},
+            {"type": "ParticleManager", "particleData": [{"Type": "ConfettiBlast", "Particle": "@Effects/ConfettiBlast"}]}]})"));
     if (spec.fader)
         objects.push_back(json::parse(R"({"name": "Fader",
             "components": [{"type": "Canvas", "sortOrder": 100}, {"type": "SceneFader", "fadeImage": "Fader/Cover"}],
@@ -200,6 +206,7 @@ MarketTest::MarketTest() {
     engine::RegisterEngineTypes();
     engine::RegisterRenderTypes();
     RegisterCoreTypes();
+    RegisterServiceTypes();
     RegisterIdleTypes();
     root = std::filesystem::temp_directory_path() / ("idle-test-" + std::to_string(std::random_device{}()));
     const auto write = [this](const std::string& relative, const std::string& text) {
@@ -211,6 +218,8 @@ MarketTest::MarketTest() {
                             "tags": ["Player"]})");
     for (const char* name : {"Splash", "Game 1", "Game 2", "Game 3", "Game 4", "Game 5"})
         write(std::string("scenes/") + name + ".json", R"({"objects": [{"name": "Marker"}]})");
+    write("resources/Effects/ConfettiBlast.json", R"({"object": {"name": "ConfettiBlast", "components": [
+        {"type": "ParticleSystem", "preset": "Confetti", "duration": 0.5, "playOnAwake": false}]}})");
     write("resources/Idle/Money.json", R"({"object": {"name": "Money", "components": [{"type": "IdleMoneyBucks"}]}})");
     std::string error;
     EXPECT_TRUE(engine::LoadProject(world(), root, error)) << error;
@@ -307,6 +316,20 @@ void MarketTest::RunAds(float seconds) {
     const float until = engine::Time::time() + seconds;
     engine::AdService& ads = world().Module<engine::Platform>().ads();
     while (engine::Time::time() < until && (ads.busy() || adScreen().showing())) tw.Step();
+}
+
+std::vector<std::string> MarketTest::AdPlacements() {
+    std::vector<std::string> out;
+    for (const auto& e : analytics().customs())
+        if (e.name == "Ads" && e.pieces.size() == 2) out.push_back(e.pieces[0] + " " + e.pieces[1]);
+    return out;
+}
+
+std::vector<std::vector<std::string>> MarketTest::IdleExtras() {
+    std::vector<std::vector<std::string>> out;
+    for (const auto& e : analytics().customs())
+        if (e.name == "Extras" && !e.pieces.empty() && e.pieces[0] == "Idle") out.push_back(e.pieces);
+    return out;
 }
 
 std::vector<std::string> MarketTest::Sounds() {

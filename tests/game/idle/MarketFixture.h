@@ -34,6 +34,8 @@ struct MarketSpec {
     bool exitGate = true;
     /// The app's screen fader, as the splash scene brings it: scene changes then take a 1 s fade.
     bool fader = false;
+    /// The app's managers (ads, sound, particles), as every scene brings them.
+    bool services = true;
     /// More root objects, as scene data.
     json extra = json::array();
 };
@@ -73,6 +75,10 @@ protected:
     engine::HeadlessAdPresenter& adScreen();
     /// Every ad shown so far, by kind.
     int AdsShown(engine::AdKind kind);
+    /// Placements of the ads shown so far, in order ("interstitial Idle_End").
+    std::vector<std::string> AdPlacements();
+    /// Custom events of kind Extras whose first piece is "Idle".
+    std::vector<std::vector<std::string>> IdleExtras();
     /// Steps until every ad asked for has been on screen and gone (at most `seconds`).
     void RunAds(float seconds = 30.0f);
     /// "clip@volume" of every one-shot played.

@@ -21,12 +21,6 @@ protected:
         if (!p) throw std::runtime_error("no reward pad at " + path);
         return *p;
     }
-    std::vector<std::vector<std::string>> ExtrasEvents() {
-        std::vector<std::vector<std::string>> out;
-        for (const auto& e : analytics().customs())
-            if (e.name == "Extras") out.push_back(e.pieces);
-        return out;
-    }
     int ShownLook() {
         int shown = -1;
         for (int i = 0; i < 3; ++i)
@@ -54,7 +48,7 @@ TEST_F(RewardsTest, LeavingAHalfFilledPadAsksForNothingAndDrainsThreeTimesAsFast
     tw.RunSeconds(0.07f);
     EXPECT_EQ(cash.t, 0.0f);
     EXPECT_EQ(cash.FillBar->fillAmount(), 0.0f);
-    EXPECT_TRUE(ExtrasEvents().empty());
+    EXPECT_TRUE(IdleExtras().empty());
     RunAds();
     EXPECT_EQ(AdsShown(engine::AdKind::Rewarded), 0);
 }
@@ -66,17 +60,17 @@ TEST_F(RewardsTest, AFullBarAsksOnceAndAWatchedAdPaysTheCashAndEmptiesTheBar) {
     StandOn("Cash Corner/Cash Pad");
     tw.RunSeconds(0.7f);
     EXPECT_GT(cash.t, 1.0f);
-    EXPECT_EQ(ExtrasEvents(), (std::vector<std::vector<std::string>>{{"Idle", "CashPileRewarded"}}))
+    EXPECT_EQ(IdleExtras(), (std::vector<std::vector<std::string>>{{"Idle", "CashPileRewarded"}}))
         << "reported when the ad is asked for";
     RunAds();
-    EXPECT_EQ(AdsShown(engine::AdKind::Rewarded), 1);
+    EXPECT_EQ(AdPlacements(), std::vector<std::string>{"rewarded Idle_CashPile"});
     EXPECT_EQ(GameData::Coins(), 1450);
     EXPECT_EQ(cash.t, 0.0f);
     EXPECT_FALSE(cash.flag) << "a new request needs a new step onto the pad";
     EXPECT_EQ(cash.FillBar->fillAmount(), 0.0f);
 
     tw.RunSeconds(2.0f);
-    EXPECT_EQ(ExtrasEvents().size(), 1u) << "standing on asks no more";
+    EXPECT_EQ(IdleExtras().size(), 1u) << "standing on asks no more";
     StepOff();
     tw.Step(2);
     StandOn("Cash Corner/Cash Pad");
@@ -125,8 +119,9 @@ TEST_F(RewardsTest, AWatchedAdAdvancesTheItemAndStoresItsLook) {
     OpenMarket();
     StandOn("Fountain Corner/Fountain Pad");
     tw.RunSeconds(0.7f);
-    EXPECT_EQ(ExtrasEvents(), (std::vector<std::vector<std::string>>{{"Idle", "FountainRewarded", "1"}}));
+    EXPECT_EQ(IdleExtras(), (std::vector<std::vector<std::string>>{{"Idle", "FountainRewarded", "1"}}));
     RunAds();
+    EXPECT_EQ(AdPlacements(), std::vector<std::string>{"rewarded Idle_Fountain"});
     EXPECT_EQ(store().GetInt("ItemToUnlock_Fountain"), 2);
     EXPECT_EQ(ShownLook(), 2);
     EXPECT_FALSE(Shown("Fountain Corner/Fountain Pad")) << "the last look has no further upgrade";

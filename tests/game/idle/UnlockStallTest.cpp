@@ -73,9 +73,7 @@ TEST_F(UnlockStallTest, OpeningShowsTheWaresAndTellsTheMarket) {
     EXPECT_FALSE(Shown("Fruit/Locked"));
     EXPECT_TRUE(Shown("Fruit/Fruit Wares"));
     EXPECT_EQ(IdleManager::UnlockCount(), 1);
-    ASSERT_EQ(analytics().customs().size(), 1u);
-    EXPECT_EQ(analytics().customs()[0].name, "Extras");
-    EXPECT_EQ(analytics().customs()[0].pieces, (std::vector<std::string>{"Idle", "Fruit Wares_Unlocked"}));
+    EXPECT_EQ(IdleExtras(), (std::vector<std::vector<std::string>>{{"Idle", "Fruit Wares_Unlocked"}}));
     const std::vector<std::string> sounds = Sounds();
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "Upgrade@1.0"), 1) << ::testing::PrintToString(sounds);
 
