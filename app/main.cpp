@@ -1,9 +1,13 @@
 // The game program: the engine's main loop with the game's component types.
 #include "app/demo/DemoComponents.h"
 #include "engine/app/Application.h"
+#include "game/GameTypes.h"
 
 int main(int argc, char** argv) {
     engine::AppSetup setup;
-    setup.registerTypes = [] { demo::RegisterDemoTypes(); };
+    setup.registerTypes = [] {
+        game::RegisterGameTypes();
+        demo::RegisterDemoTypes();
+    };
     return engine::RunApplication(argc, argv, setup);
 }

@@ -3,6 +3,8 @@
 
 #include "game/core/CoreTypes.h"
 #include "game/idle/IdleTypes.h"
+#include "game/meta/MetaTypes.h"
+#include "game/runner/RunnerTypes.h"
 #include "game/services/ServiceTypes.h"
 
 namespace game {
@@ -10,6 +12,8 @@ namespace game {
 void RegisterGameTypes() {
     RegisterCoreTypes();
     RegisterServiceTypes();
+    RegisterRunnerTypes();
+    RegisterMetaTypes();
     RegisterIdleTypes();
 }
 

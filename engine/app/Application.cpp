@@ -14,6 +14,9 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/PlatformServices.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Window.h"
 #include "engine/platform/SqliteStore.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectNode.h"
@@ -49,6 +52,11 @@ ScriptHost UiScriptHost(World& world) {
         const float scale = std::min(screen.width / 1080.0f, screen.height / 1920.0f);
         return glm::vec2(p.x * scale, screen.height - p.y * scale);
     };
+    host.screenshot = [&world](const std::string& file, glm::ivec2 size, std::string& error) {
+        RenderSystem& render = world.Module<RenderSystem>();
+        const ScreenSize screen = render.screenSize();
+        return render.Screenshot(file, size.x > 0 ? size.x : screen.width, size.y > 0 ? size.y : screen.height, &error);
+    };
     host.screenRectOf = [](const GameObject& object) -> std::optional<UiRect> {
         const RectNode* node = object.GetComponent<RectNode>();
         if (!node || !node->canvas()) return std::nullopt;
@@ -72,6 +80,38 @@ PlatformSetup PlatformSetupFor(const Options& options, const std::filesystem::pa
     ps.overrides.deviceMemoryMb = options.deviceMemoryMb;
     if (options.batteryLevel) ps.overrides.battery = BatteryState{*options.batteryLevel, false};
     return ps;
+}
+
+// A window (visible, or hidden for headless pictures) is needed to show the game or to take a
+// screenshot; plain headless runs have none.
+bool NeedsPicture(const Options& options, const std::optional<Script>& script) {
+    if (!options.headless || !options.screenshot.empty()) return true;
+    if (!script) return false;
+    for (const ScriptCommand& c : script->commands)
+        if (c.op == ScriptOp::Screenshot) return true;
+    return false;
+}
+
+bool OpenWindow(World& world, const Options& options, std::unique_ptr<Window>& window, std::string& error) {
+    WindowOptions wo;
+    wo.width = options.windowWidth;
+    wo.height = options.windowHeight;
+    wo.hidden = options.headless;
+    wo.vsync = !options.headless;
+    window = Window::Create(wo, error);
+    if (!window) {
+        error = "cannot open a window: " + error;
+        return false;
+    }
+    auto renderer = std::make_unique<GlRenderer>(*window);
+    if (!renderer->ok()) {
+        error = "cannot draw: " + renderer->error();
+        return false;
+    }
+    Log::Info(Concat("drawing with OpenGL ", window->glVersion(), window->offscreen() ? " (offscreen)" : ""));
+    world.Module<RenderSystem>().SetRenderer(std::move(renderer));
+    world.Module<UiInput>().SetScreenSize(window->size());
+    return true;
 }
 
 }  // namespace
@@ -103,6 +143,8 @@ int RunApplication(int argc, const char* const* argv, const AppSetup& setup) {
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
 
+    // Declared before the world so that the renderer inside it goes first, while its GL context lives.
+    std::unique_ptr<Window> window;
     World world;
     const std::uint64_t seed = options.seedGiven ? options.seed : ClockSeed();
     world.random().Seed(seed);
@@ -119,6 +161,12 @@ int RunApplication(int argc, const char* const* argv, const AppSetup& setup) {
     const std::filesystem::path assets = options.assetsDir.empty() ? DefaultAssetsRoot() : std::filesystem::path(options.assetsDir);
     RegisterPlatformServices(world, PlatformSetupFor(options, dataFolder, assets, seed));
     SetupAudio(world, options.headless);
+    if (NeedsPicture(options, script)) {
+        if (!OpenWindow(world, options, window, error)) {
+            std::cerr << argv[0] << ": " << error << '\n';
+            return 1;
+        }
+    }
     if (!LoadProject(world, assets, error)) {
         std::cerr << argv[0] << ": " << error << '\n';
         return 1;
@@ -143,19 +191,34 @@ int RunApplication(int argc, const char* const* argv, const AppSetup& setup) {
     }
 
     std::uint64_t frames = 0;
-    if (!options.headless)
-        Log::Info("no window yet: running with the real clock and no picture (use --headless for fixed frame time)");
+    std::vector<PointerEvent> pointers;
     auto last = std::chrono::steady_clock::now();
     while (!ShouldStop(world, options, frames, world.time().time)) {
+        if (window && !options.headless) {
+            pointers.clear();
+            const WindowEvents events = window->PollEvents(pointers);
+            if (events.quit) break;
+            for (const PointerEvent& e : pointers) world.Module<UiInput>().Inject(e);
+        }
         if (options.headless) {
             world.Step(options.frameSeconds);
         } else {
             const auto now = std::chrono::steady_clock::now();
             world.Step(std::chrono::duration<float>(now - last).count());
             last = now;
-            std::this_thread::sleep_until(now + std::chrono::milliseconds(16));
+            const int fps = world.Module<RenderSystem>().settings.targetFrameRate;
+            if (fps > 0) std::this_thread::sleep_until(now + std::chrono::microseconds(1000000 / fps));
         }
         ++frames;
+    }
+    if (!world.fatalError() && !options.screenshot.empty()) {
+        const ScreenSize size = world.Module<RenderSystem>().screenSize();
+        std::string shotError;
+        if (!world.Module<RenderSystem>().Screenshot(options.screenshot, size.width, size.height, &shotError)) {
+            std::cerr << argv[0] << ": --screenshot: " << shotError << '\n';
+            return 1;
+        }
+        Log::Info("screenshot written to " + options.screenshot);
     }
     if (world.fatalError()) {
         std::cerr << argv[0] << ": " << *world.fatalError() << '\n';

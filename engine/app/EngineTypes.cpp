@@ -2,6 +2,7 @@
 #include "engine/anim/Anim.h"
 #include "engine/app/Application.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Ui.h"
 
@@ -15,6 +16,7 @@ void RegisterEngineTypes() {
     RegisterTweenTypes();
     RegisterAnimTypes();
     RegisterUiTypes();
+    RegisterRenderTypes();
 }
 
 }  // namespace engine

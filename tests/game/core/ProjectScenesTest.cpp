@@ -6,7 +6,7 @@
 #include "engine/data/Data.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/RectNode.h"
-#include "game/core/CoreTypes.h"
+#include "game/GameTypes.h"
 #include "game/core/GameData.h"
 #include "game/core/GameManager.h"
 #include "game/core/SceneFader.h"
@@ -20,8 +20,7 @@ class ProjectScenesTest : public ::testing::Test {
 protected:
     ProjectScenesTest() {
         engine::RegisterEngineTypes();
-        RegisterCoreTypes();
-        RegisterServiceTypes();
+        RegisterGameTypes();  // the scenes hold every module's components
         std::string error;
         EXPECT_TRUE(engine::LoadProject(tw.world(), engine::DefaultAssetsRoot(), error)) << error;
     }

@@ -1,0 +1,10 @@
+// Registers game/meta's component types with the data layer.
+#pragma once
+
+namespace game {
+
+/// cashPick, CoinsGenerator, MoveCoins, UIUpdate, levelProgressBar, LevelId_Text. Idempotent;
+/// call after the engine's and game/core's types.
+void RegisterMetaTypes();
+
+}  // namespace game

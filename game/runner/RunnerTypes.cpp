@@ -1,0 +1,23 @@
+// Type registration of game/runner.
+#include "game/runner/RunnerTypes.h"
+
+#include "engine/data/Reflection.h"
+#include "game/core/CoreTypes.h"
+#include "game/runner/CamFollow.h"
+#include "game/runner/FixedTouchField.h"
+#include "game/runner/PlayerMovement.h"
+
+namespace game {
+
+void RegisterRunnerTypes() {
+    static const bool done = [] {
+        RegisterCoreTypes();  // PlayerMovement inherits the fields of its core base
+        engine::RegisterComponent<PlayerMovement>("PlayerMovement");
+        engine::RegisterComponent<FixedTouchField>("FixedTouchField");
+        engine::RegisterComponent<CamFollow>("CamFollow");
+        return true;
+    }();
+    (void)done;
+}
+
+}  // namespace game
