@@ -10,6 +10,7 @@
 #include "game/idle/IdleMoneyBucks.h"
 #include "game/idle/ItemToUpgrade.h"
 #include "game/idle/Joystick.h"
+#include "game/idle/MarketLook.h"
 #include "game/idle/RewardBtn.h"
 #include "game/idle/Stall.h"
 #include "game/idle/ThirdPersonMovement.h"
@@ -36,6 +37,11 @@ void RegisterIdleTypes() {
         engine::RegisterComponent<CameraOffset>("CameraOffset");
         engine::RegisterComponent<HightAdjust>("HightAdjust");
         engine::RegisterComponent<Joystick>("Joystick");
+        engine::RegisterComponent<WorldLabel>("WorldLabel");
+        engine::RegisterComponent<WalkPose>("WalkPose");
+        engine::RegisterComponent<DoorPose>("DoorPose");
+        engine::RegisterComponent<HideAfter>("HideAfter");
+        engine::RegisterComponent<IdleAtmosphere>("IdleAtmosphere");
         return true;
     }();
     (void)done;
