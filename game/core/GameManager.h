@@ -39,8 +39,8 @@ inline constexpr bool kDevelopmentBuild = true;
 inline constexpr bool kDevelopmentBuild = false;
 #endif
 
-// Level-kind parts that only other modules use; they are reached through the fields below and
-// readable from data once their module registers them.
+// Level-kind parts that only other modules use, reached through the fields below. The controller
+// never calls them; a field joins GameManager::Reflect (with its header) once its module exists.
 class PickableData;
 class GatesData;
 class BabyMakeOverData;
