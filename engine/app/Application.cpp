@@ -6,11 +6,13 @@
 #include <iostream>
 #include <thread>
 
+#include "engine/app/AdOverlay.h"
 #include "engine/app/ScriptRunner.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/data/Project.h"
+#include "engine/data/Resources.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/PlatformServices.h"
@@ -146,6 +148,8 @@ int RunApplication(int argc, const char* const* argv, const AppSetup& setup) {
     // Declared before the world so that the renderer inside it goes first, while its GL context lives.
     std::unique_ptr<Window> window;
     World world;
+    // After the world: it hands the ad service back its own presenter while the world lives.
+    std::unique_ptr<AdOverlay> adOverlay;
     const std::uint64_t seed = options.seedGiven ? options.seed : ClockSeed();
     world.random().Seed(seed);
     RegisterEngineTypes();
@@ -161,11 +165,15 @@ int RunApplication(int argc, const char* const* argv, const AppSetup& setup) {
     const std::filesystem::path assets = options.assetsDir.empty() ? DefaultAssetsRoot() : std::filesystem::path(options.assetsDir);
     RegisterPlatformServices(world, PlatformSetupFor(options, dataFolder, assets, seed));
     SetupAudio(world, options.headless);
+    // A request to reclaim memory drops the cached templates nothing is waiting for.
+    world.Module<Platform>().memoryNotices().reclaimRequested.Subscribe([&world] { world.Module<Resources>().UnloadUnused(); });
     if (NeedsPicture(options, script)) {
         if (!OpenWindow(world, options, window, error)) {
             std::cerr << argv[0] << ": " << error << '\n';
             return 1;
         }
+        // A player taps ads away; headless runs keep the presenter that watches them through.
+        if (!options.headless) adOverlay = std::make_unique<AdOverlay>(world);
     }
     if (!LoadProject(world, assets, error)) {
         std::cerr << argv[0] << ": " << error << '\n';

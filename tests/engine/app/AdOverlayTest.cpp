@@ -1,0 +1,97 @@
+// The on-screen ad: the close control's timing, what a close early or late means for the reward,
+// and that nothing under the ad takes the finger.
+#include <gtest/gtest.h>
+
+#include "engine/app/AdOverlay.h"
+#include "engine/app/FieldAccess.h"
+#include "engine/platform/Platform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectNode.h"
+#include "engine/ui/UiInput.h"
+#include "tests/support/TestWorld.h"
+
+namespace engine {
+namespace {
+
+class AdOverlayTest : public ::testing::Test {
+protected:
+    AdOverlayTest() : overlay(tw.world()) {}
+
+    GameObject* Close() { return FindObjectByPath(tw.world(), "Ad Overlay/Close"); }
+    void TapCloseControl() {
+        const glm::vec2 at = Close()->GetComponent<RectNode>()->screenRect().center();
+        tw.world().Module<UiInput>().Inject(PointerEvent::Down(at));
+        tw.Step();
+        tw.world().Module<UiInput>().Inject(PointerEvent::Up(at));
+        tw.Step(2);
+    }
+
+    testing::TestWorld tw;
+    AdOverlay overlay;
+    std::vector<bool> finished;
+};
+
+TEST_F(AdOverlayTest, ARewardedAdClosedEarlyIsNotWatchedAndOneClosedAfterItsTimeIs) {
+    const struct {
+        float closeAfter;
+        bool watched;
+    } cases[] = {{1.0f, false}, {2.2f, true}};
+    for (const auto& c : cases) {
+        finished.clear();
+        overlay.Show(AdKind::Rewarded, 2.0f, [this](bool watched) { finished.push_back(watched); });
+        tw.Step();
+        ASSERT_TRUE(Close() && Close()->activeInHierarchy()) << "a rewarded ad can be left at any time";
+        tw.RunSeconds(c.closeAfter);
+        TapCloseControl();
+        ASSERT_EQ(finished.size(), 1u);
+        EXPECT_EQ(finished[0], c.watched) << c.closeAfter;
+        EXPECT_FALSE(overlay.showing());
+        EXPECT_EQ(FindObjectByPath(tw.world(), "Ad Overlay"), nullptr) << "the overlay goes with the ad";
+    }
+}
+
+TEST_F(AdOverlayTest, AnInterstitialOffersTheCloseControlOnlyOnceItHasRun) {
+    overlay.Show(AdKind::Interstitial, 1.0f, [this](bool watched) { finished.push_back(watched); });
+    tw.Step();
+    EXPECT_FALSE(Close()->activeInHierarchy());
+    tw.RunSeconds(1.1f);
+    ASSERT_TRUE(Close()->activeInHierarchy());
+    TapCloseControl();
+    EXPECT_EQ(finished, std::vector<bool>{true});
+}
+
+TEST_F(AdOverlayTest, TheGameUnderTheAdTakesNoPointerAndASecondAdIsRefused) {
+    GameObject* ui = tw.Create("UI");
+    ui->AddComponent<Canvas>();
+    GameObject* play = tw.Create("Play");
+    play->transform().SetParent(&ui->transform(), false);
+    play->AddComponent<RectNode>()->StretchToParent();
+    play->AddComponent<Image>();
+    int clicks = 0;
+    play->AddComponent<Button>()->onClick.AddListener([&] { ++clicks; });
+
+    overlay.Show(AdKind::Rewarded, 5.0f, [this](bool watched) { finished.push_back(watched); });
+    bool second = true;
+    overlay.Show(AdKind::Interstitial, 1.0f, [&](bool watched) { second = watched; });
+    EXPECT_FALSE(second);
+    tw.Step();
+    tw.world().Module<UiInput>().Inject(PointerEvent::Down({540, 1700}));
+    tw.Step();
+    tw.world().Module<UiInput>().Inject(PointerEvent::Up({540, 1700}));
+    tw.Step();
+    EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(finished.empty());
+}
+
+TEST_F(AdOverlayTest, AnOverlayDestroyedFromOutsideEndsTheAdUnwatched) {
+    overlay.Show(AdKind::Rewarded, 1.0f, [this](bool watched) { finished.push_back(watched); });
+    tw.Step();
+    DestroyImmediate(FindObjectByPath(tw.world(), "Ad Overlay"));
+    overlay.Update();
+    EXPECT_EQ(finished, std::vector<bool>{false});
+}
+
+}  // namespace
+}  // namespace engine
