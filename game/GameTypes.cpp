@@ -2,6 +2,7 @@
 #include "game/GameTypes.h"
 
 #include "game/core/CoreTypes.h"
+#include "game/idle/IdleTypes.h"
 #include "game/meta/MetaTypes.h"
 #include "game/meter/MeterTypes.h"
 #include "game/runner/RunnerTypes.h"
@@ -15,6 +16,7 @@ void RegisterGameTypes() {
     RegisterRunnerTypes();
     RegisterMetaTypes();
     RegisterMeterTypes();
+    RegisterIdleTypes();
 }
 
 }  // namespace game
