@@ -55,9 +55,8 @@ public:
     std::vector<std::string> ToHitGround{"Ground"};
     /// Her rigid body; its velocity is cleared when she falls. May be absent.
     engine::Ref<engine::Rigidbody> rigidbody;
-    /// The mother's and the baby's animation controllers; either may be absent. The end of the
-    /// mother's "Falling" state arms the fall detection again.
-    engine::Ref<engine::Animator> PrincessAnim;
+    /// The baby's animation controller (the mother's is the base's PrincessAnim); either may be
+    /// absent. The end of the mother's "Falling" state arms the fall detection again.
     engine::Ref<engine::Animator> BabyAnim;
     /// The line she pushes in gem and crown levels; absent elsewhere.
     engine::Ref<StackLineBase> GemRef;
