@@ -2,6 +2,8 @@
 // file, its object path and what is wrong.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/data/Project.h"
 #include "tests/tools/ToolFixture.h"
 #include "tools/LevelCheck.h"
@@ -52,14 +54,6 @@ TEST_P(BrokenRealLevels, AreReportedWithFileAndObject) {
     ExpectOnly(CheckProject(assets.root()), GetParam().file, GetParam().object, GetParam().message);
 }
 
-// The GameManager of a game scene, by its component.
-Json& Controller(Json& scene) {
-    for (Json& o : scene["objects"])
-        for (Json& c : o.value("components", Json::array()))
-            if (c["type"] == "GameManager") return o;
-    throw std::runtime_error("no GameManager");
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenRealLevels,
     ::testing::Values(
@@ -79,15 +73,32 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenRealCase{"empty_level_list",
                        [](const TempAssets& a) {
                            a.Edit("scenes/Game 3.json", [](Json& j) {
-                               for (Json& c : Controller(j)["components"])
-                                   if (c["type"] == "GameManager") c["Levels"] = Json::array();
+                               ComponentOf(*FindNamed(j["objects"], "GameManager"), "GameManager")["Levels"] = Json::array();
                            });
                        },
                        "assets/scenes/Game 3.json", "GameManager", "GameManager.Levels is empty"},
+        BrokenRealCase{"spawner_naming_an_item_the_table_lacks",
+                       [](const TempAssets& a) {
+                           a.Edit("scenes/Runner Track.json", [](Json& j) {
+                               Json& rows = ComponentOf(*FindNamed(j["objects"], "Meter Tables"), "PickableData")["toyData"];
+                               rows.erase(std::remove_if(rows.begin(), rows.end(), [](const Json& row) { return row["item"] == "Doll"; }),
+                                          rows.end());
+                           });
+                       },
+                       "assets/resources/Tracks/Runner Track.json", "Runner Track/Meter Run/Doll 13",
+                       "SpawnObj.pickableType is Doll, and no row of PickableData.toyData has item Doll"},
+        BrokenRealCase{"gate_naming_an_offer_the_table_lacks",
+                       [](const TempAssets& a) {
+                           a.Edit("resources/Tracks/Runner Track.json", [](Json& j) {
+                               ComponentOf(*FindNamed(j["object"], "Gates Milk Rum"), "GatesHandler")["RightGatePickable"] = "Wind";
+                           });
+                       },
+                       "assets/resources/Tracks/Runner Track.json", "Runner Track/Meter Run/Gates Milk Rum",
+                       "GatesHandler.RightGatePickable is Wind, and no row of GatesData.data has pickable Wind"},
         BrokenRealCase{"level_naming_a_missing_track",
                        [](const TempAssets& a) {
                            a.Edit("scenes/Game 5.json", [](Json& j) {
-                               (*FindNamed(j["objects"], "Level 2"))["components"][0]["Path"] = "Tracks/Game5/Level9";
+                               ComponentOf(*FindNamed(j["objects"], "Level 2"), "LevelProperty")["Path"] = "Tracks/Game5/Level9";
                            });
                        },
                        "assets/resources/Tracks/Game5/Level9.json", "", "loads nothing"}),

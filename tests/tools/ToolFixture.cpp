@@ -142,6 +142,12 @@ Json* FindNamed(Json& objects, const std::string& name) {
     return nullptr;
 }
 
+Json& ComponentOf(Json& object, const std::string& type) {
+    for (Json& c : object["components"])
+        if (c.value("component", c.value("type", "")) == type) return c;
+    throw std::runtime_error("no " + type + " on " + object.value("name", "?"));
+}
+
 LevelRules TestRules() {
     using L = CatalogueLookup;
     LevelRules r;

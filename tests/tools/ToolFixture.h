@@ -48,6 +48,10 @@ void WriteOneLevelProject(const TempAssets& assets, float levelZ = 0.0f);
 /// The first object named `name` among `objects` and their children (a scene's or a track's).
 Json* FindNamed(Json& objects, const std::string& name);
 
+/// The component of that type on an object's data (named by "type", or by "component" where the
+/// type has a field called type); throws when there is none.
+Json& ComponentOf(Json& object, const std::string& type);
+
 /// Rules for the stand-ins: TestFinish is the finish line; TestSpawner picks its lookup by `kind`
 /// (Toy: by `item`, Slot: by `index`); TestDoors names a left and a right door; TestBooster is a
 /// booster coloured by `speed`.
