@@ -13,6 +13,7 @@
 #include "engine/core/Scene.h"
 #include "engine/data/Project.h"
 #include "engine/data/Reflection.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/UiInput.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelType.h"
@@ -61,6 +62,7 @@ std::map<int, std::string> ScenesByKind(const LevelBenchOptions& options) {
     const std::vector<std::string> scenes = project->scenes().buildList();
     project.reset();
     for (const std::string& name : scenes) {
+        if (!options.scene.empty() && name != options.scene) continue;
         std::unique_ptr<engine::World> world = tools::OpenScene(options.assets, name, options.seed, error);
         if (!world) continue;
         if (game::GameManager* manager = Controller(*world); manager && !manager->Levels.empty())
@@ -77,11 +79,14 @@ void Simulate(const LevelBenchOptions& options, KindResult& result) {
         result.end = "error: " + error;
         return;
     }
+    // The null renderer still gathers every frame's draw lists, as a device's CPU would.
+    const engine::ScreenSize screen{540, 960};
+    world->Module<engine::RenderSystem>().SetRenderer(std::make_unique<engine::NullRenderer>(screen));
+    world->Module<engine::UiInput>().SetScreenSize(screen);
     const int sceneId = world->scenes().activeScene().id();
     if (options.autoplay) {
         options.autoplay(*world);
     } else {
-        const engine::ScreenSize screen = world->Module<engine::UiInput>().screenSize();
         world->Module<engine::UiInput>().Inject(engine::PointerEvent::Down({screen.width * 0.5f, screen.height * 0.5f}));
     }
     std::vector<double> frameMs;
@@ -116,6 +121,7 @@ void Simulate(const LevelBenchOptions& options, KindResult& result) {
         const std::size_t at = std::min(sorted.size() - 1, static_cast<std::size_t>(0.99 * static_cast<double>(sorted.size())));
         std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(at), sorted.end());
         result.p99FrameMs = sorted[at];
+        result.maxFrameMs = *std::max_element(sorted.begin(), sorted.end());
     }
     world.reset();
     result.peakResidentMb = PeakMemoryMb();
@@ -148,20 +154,21 @@ std::vector<KindResult> RunLevelBench(const LevelBenchOptions& options) {
 std::string FormatResults(const std::vector<KindResult>& results, const LevelBenchOptions& options) {
     std::ostringstream out;
     char line[256];
-    out << "one level per kind, headless, frame " << Fixed(options.frameSeconds * 1000.0, 3) << " ms, at most "
+    out << "one level per kind, headless (null renderer at 540x960), frame " << Fixed(options.frameSeconds * 1000.0, 3) << " ms, at most "
         << Fixed(options.seconds, 0) << " game s, " << (options.autoplay ? "the bot plays" : "finger held in the middle")
         << "\n";
-    std::snprintf(line, sizeof line, "%-16s %-12s %7s %8s %11s %8s %8s %8s  %s\n", "kind", "scene", "frames", "game s",
-                  "game s/s", "mean ms", "p99 ms", "peak MB", "end");
+    std::snprintf(line, sizeof line, "%-16s %-12s %7s %8s %9s %8s %8s %8s %8s  %s\n", "kind", "scene", "frames", "game s",
+                  "game s/s", "mean ms", "p99 ms", "max ms", "peak MB", "end");
     out << line;
     for (const KindResult& r : results) {
         if (!r.available()) {
-            std::snprintf(line, sizeof line, "%-16s not available (no scene of this kind in the build list)\n", r.kind.c_str());
+            std::snprintf(line, sizeof line, "%-16s not available (%s)\n", r.kind.c_str(),
+                          options.scene.empty() ? "no scene of this kind in the build list" : "not this scene's kind");
         } else {
             const double rate = r.wallSeconds > 0 ? r.gameSeconds / r.wallSeconds : 0;
-            std::snprintf(line, sizeof line, "%-16s %-12s %7d %8.1f %11.0f %8.3f %8.3f %8.1f  %s\n", r.kind.c_str(),
-                          r.scene.c_str(), r.frames, r.gameSeconds, rate, r.meanFrameMs, r.p99FrameMs, r.peakResidentMb,
-                          r.end.c_str());
+            std::snprintf(line, sizeof line, "%-16s %-12s %7d %8.1f %9.0f %8.3f %8.3f %8.2f %8.1f  %s\n", r.kind.c_str(),
+                          r.scene.c_str(), r.frames, r.gameSeconds, rate, r.meanFrameMs, r.p99FrameMs, r.maxFrameMs,
+                          r.peakResidentMb, r.end.c_str());
         }
         out << line;
     }
@@ -173,7 +180,7 @@ void AddBenchMode(engine::AppSetup& setup) {
     setup.modes.push_back(
         {"--bench",
          "  --bench               simulate one level of each kind headless and print frame costs\n"
-         "                        (with --seconds S, --frame-time F, --seed N, --autoplay)\n",
+         "                        (with --scene NAME, --seconds S, --frame-time F, --seed N, --autoplay)\n",
          [bot](const std::vector<std::string>& args) {
              std::vector<std::string> rest = args;
              tools::TakeFlag(rest, "--bench");
@@ -192,6 +199,7 @@ void AddBenchMode(engine::AppSetup& setup) {
              if (o->seconds) options.seconds = *o->seconds;
              options.frameSeconds = o->frameSeconds;
              if (o->seedGiven) options.seed = o->seed;
+             options.scene = o->scene;
              if (o->autoplay) options.autoplay = bot;
              const std::vector<KindResult> results = RunLevelBench(options);
              std::cout << FormatResults(results, options);

@@ -27,6 +27,8 @@ struct KindResult {
     double wallSeconds = 0;
     double meanFrameMs = 0;
     double p99FrameMs = 0;
+    /// The dearest frame (the first frames load and bake what later ones reuse).
+    double maxFrameMs = 0;
     /// Peak resident memory while this level ran, in megabytes (the process's peak so far when
     /// the kernel cannot reset it).
     double peakResidentMb = 0;
@@ -42,6 +44,8 @@ struct LevelBenchOptions {
     double seconds = 120;
     float frameSeconds = 1.0f / 60.0f;
     std::uint64_t seed = 1;
+    /// When set, only this scene is played, for its kind; else the first scene of each kind.
+    std::string scene;
     /// Plays the level; unset: a finger goes down in the middle of the screen and stays there.
     std::function<void(engine::World&)> autoplay;
 };
@@ -51,7 +55,7 @@ std::vector<KindResult> RunLevelBench(const LevelBenchOptions& options);
 /// A table with one line per kind.
 std::string FormatResults(const std::vector<KindResult>& results, const LevelBenchOptions& options);
 
-/// Adds `--bench [--seconds S] [--frame-time F] [--seed N] [--autoplay]`. With --autoplay the
+/// Adds `--bench [--scene NAME] [--seconds S] [--frame-time F] [--seed N] [--autoplay]`. With --autoplay the
 /// set-up's bot plays, so call this after setting `setup.autoplay`.
 void AddBenchMode(engine::AppSetup& setup);
 

@@ -196,6 +196,19 @@ public:
         ok_ = !data_.empty() && stbtt_InitFont(&font_, data_.data(), stbtt_GetFontOffsetForIndex(data_.data(), 0));
     }
 
+    /// The width `text` takes.
+    float Width(float height, const std::string& text) const {
+        if (!ok_) return 0.0f;
+        const float scale = stbtt_ScaleForPixelHeight(&font_, height);
+        float width = 0.0f;
+        for (unsigned char ch : text) {
+            int advance = 0, bearing = 0;
+            stbtt_GetCodepointHMetrics(&font_, ch < 128 ? ch : '?', &advance, &bearing);
+            width += advance * scale;
+        }
+        return width;
+    }
+
     /// Writes `text` with its top-left at (x, y); returns the width.
     float Draw(Canvas& canvas, float x, float y, float height, const std::string& text, Rgba colour) {
         if (!ok_) return 0.0f;
@@ -236,6 +249,7 @@ const Rgba kLane{196, 201, 210};
 const Rgba kLaneEdge{140, 146, 158};
 const Rgba kText{235, 237, 240};
 const Rgba kFaint{255, 255, 255, 40};
+constexpr float kTitleHeight = 17.0f;
 
 }  // namespace
 
@@ -299,10 +313,11 @@ Image DrawTrackMap(const TrackMapData& map, const MapStyle& style) {
     const int mapHeight = static_cast<int>(std::ceil((bounds.max.y - bounds.min.y) * zScale));
     const int legendWidth = style.legend ? 150 : 0;
     const int legendHeight = 13 * 22 + 10;
-    const int width = std::max(left + mapWidth + gap + legendWidth, 240);
+    TextPainter text;
+    const int titleWidth = static_cast<int>(std::ceil(text.Width(kTitleHeight, map.title))) + 16;
+    const int width = std::max({left + mapWidth + gap + legendWidth, titleWidth, 240});
     const int height = top + std::max(mapHeight, style.legend ? legendHeight : 0) + bottom;
     Canvas canvas(width, height, kBackground);
-    TextPainter text;
 
     auto px = [&](float x) { return left + (x - bounds.min.x) * xScale; };
     auto py = [&](float z) { return top + (bounds.max.y - z) * zScale; };
@@ -372,7 +387,7 @@ Image DrawTrackMap(const TrackMapData& map, const MapStyle& style) {
         canvas.Arrow(px(map.start->x), py(map.start->y), 6.0f, {70, 150, 255});
     }
 
-    text.Draw(canvas, 8, 8, 17, map.title, kText);
+    text.Draw(canvas, 8, 8, kTitleHeight, map.title, kText);
     if (style.legend) {
         struct Entry {
             Shape shape;
@@ -397,8 +412,10 @@ Image DrawTrackMap(const TrackMapData& map, const MapStyle& style) {
                 canvas.Disc(x + 8, y + 8, 5.0f, c);
             else if (e.shape == Shape::Finish)
                 for (int i = 0; i < 4; ++i) canvas.Rect(x + i * 4, y + 3 + (i % 2) * 5, x + i * 4 + 4, y + 8 + (i % 2) * 5, {250, 250, 250});
-            else
+            else {
+                canvas.Rect(x - 1, y + 2, x + 17, y + 14, {120, 126, 138});
                 canvas.Rect(x, y + 3, x + 16, y + 13, e.shape == Shape::SideZone ? Rgba{250, 220, 60, 160} : c);
+            }
             text.Draw(canvas, x + 24, y, 13, e.label, kText);
             y += 22;
         }

@@ -57,6 +57,11 @@ TEST_F(LevelBenchTest, StopsWhenTheLevelLeavesItsScene) {
     EXPECT_LT(played.gameSeconds, 1.0);
 }
 
+TEST_F(LevelBenchTest, AChosenSceneIsTheOnlyOnePlayed) {
+    options.scene = "Elsewhere";
+    for (const bench::KindResult& r : bench::RunLevelBench(options)) EXPECT_FALSE(r.available()) << r.kind;
+}
+
 TEST_F(LevelBenchTest, TheBotIsGivenTheWorldInsteadOfTheHeldFinger) {
     int calls = 0;
     options.autoplay = [&](engine::World&) { ++calls; };
