@@ -176,12 +176,12 @@ std::string FormatResults(const std::vector<KindResult>& results, const LevelBen
 }
 
 void AddBenchMode(engine::AppSetup& setup) {
-    std::function<void(engine::World&)> bot = setup.autoplay;
     setup.modes.push_back(
         {"--bench",
          "  --bench               simulate one level of each kind headless and print frame costs\n"
          "                        (with --scene NAME, --seconds S, --frame-time F, --seed N, --autoplay)\n",
-         [bot](const std::vector<std::string>& args) {
+         [](const std::vector<std::string>& args, const engine::AppSetup& program) {
+             const std::function<void(engine::World&)>& bot = program.autoplay;
              std::vector<std::string> rest = args;
              tools::TakeFlag(rest, "--bench");
              std::string error;

@@ -55,8 +55,8 @@ std::vector<KindResult> RunLevelBench(const LevelBenchOptions& options);
 /// A table with one line per kind.
 std::string FormatResults(const std::vector<KindResult>& results, const LevelBenchOptions& options);
 
-/// Adds `--bench [--scene NAME] [--seconds S] [--frame-time F] [--seed N] [--autoplay]`. With --autoplay the
-/// set-up's bot plays, so call this after setting `setup.autoplay`.
+/// Adds `--bench [--scene NAME] [--seconds S] [--frame-time F] [--seed N] [--autoplay]`; with
+/// --autoplay the program's bot (`AppSetup::autoplay`) plays.
 void AddBenchMode(engine::AppSetup& setup);
 
 }  // namespace bench

@@ -106,13 +106,15 @@ int RunTrackMapMode(const std::vector<std::string>& args, std::ostream& out, std
 void AddToolModes(engine::AppSetup& setup, LevelPlayer playLevel) {
     setup.modes.push_back({"--check",
                            "  --check               check every scene and level track, list the problems (exit 1 if any)\n",
-                           [playLevel](const std::vector<std::string>& args) {
+                           [playLevel](const std::vector<std::string>& args, const engine::AppSetup&) {
                                return RunCheckMode(args, playLevel, std::cout, std::cerr);
                            }});
     setup.modes.push_back({"--track-map",
                            "  --track-map LEVEL --out FILE [--scale PX] [--stretch F] [--no-legend]\n"
                            "                        top-view PNG of one level; LEVEL is SCENE:N or a track path\n",
-                           [](const std::vector<std::string>& args) { return RunTrackMapMode(args, std::cout, std::cerr); }});
+                           [](const std::vector<std::string>& args, const engine::AppSetup&) {
+                               return RunTrackMapMode(args, std::cout, std::cerr);
+                           }});
 }
 
 }  // namespace tools

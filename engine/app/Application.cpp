@@ -125,7 +125,7 @@ int RunApplication(int argc, const char* const* argv, const AppSetup& setup) {
         if (std::find(args.begin(), args.end(), mode.flag) == args.end()) continue;
         RegisterEngineTypes();
         if (setup.registerTypes) setup.registerTypes();
-        return mode.run(args);
+        return mode.run(args, setup);
     }
 
     std::string error;

@@ -12,15 +12,17 @@ namespace engine {
 
 class World;
 
+struct AppSetup;
+
 /// A program mode that runs instead of the game (a developer tool): `game --check`.
 struct AppMode {
     /// The flag that selects it, anywhere on the command line.
     std::string flag;
     /// Lines for --help.
     std::string usage;
-    /// Gets the arguments after the program's name, its own flag included; returns the exit
-    /// code. The types are registered first.
-    std::function<int(const std::vector<std::string>& args)> run;
+    /// Gets the arguments after the program's name (its own flag included) and the program's
+    /// set-up, for its hooks; returns the exit code. The types are registered first.
+    std::function<int(const std::vector<std::string>& args, const AppSetup& setup)> run;
 };
 
 struct AppSetup {

@@ -16,8 +16,9 @@ TEST(ProgramModes, AModeFlagAnywhereRunsThatModeWithEveryArgument) {
     bool registeredFirst = false, registered = false;
     engine::AppSetup setup;
     setup.registerTypes = [&] { registered = true; };
-    setup.modes.push_back({"--probe", "  --probe   a test mode\n", [&](const std::vector<std::string>& args) {
+    setup.modes.push_back({"--probe", "  --probe   a test mode\n", [&](const std::vector<std::string>& args, const engine::AppSetup& program) {
                                got = args;
+                               EXPECT_EQ(&program, &setup);
                                registeredFirst = registered;
                                return 7;
                            }});
