@@ -1,6 +1,7 @@
 // The track map: a top view of one level, so that a level designer sees it without playing it.
 // The lane, items and doors in their good and bad colours (a spawner naming nothing in magenta),
 // boosters, hurdles, side zones, the start and the finish line, with metre marks and a legend.
+// Doors are drawn on the sides the level names; ordinary pairs may swap them when the level runs.
 //
 //   tools::TrackMapData map = tools::ReadTrackMap(level, *track, scene, rules);
 //   tools::WritePng(tools::DrawTrackMap(map), "level.png", error);
