@@ -77,10 +77,10 @@ int RunTrackMapMode(const std::vector<std::string>& args, std::ostream& out, std
     }
     LogCollector logs(engine::LogLevel::Error);
     std::unique_ptr<engine::World> world = OpenScene(assets, address->scene, 1, error);
-    game::GameManager* manager = nullptr;
-    if (world)
-        for (game::GameManager* m : Controllers(*world)) manager = manager ? manager : m;
-    game::LevelProperty* property = manager ? manager->Levels[static_cast<std::size_t>(address->index)].get() : nullptr;
+    const std::vector<game::GameManager*> managers = world ? Controllers(*world) : std::vector<game::GameManager*>();
+    const auto index = static_cast<std::size_t>(address->index);
+    game::LevelProperty* property =
+        !managers.empty() && index < managers.front()->Levels.size() ? managers.front()->Levels[index].get() : nullptr;
     if (!property) {
         err << "game --track-map: " << (error.empty() ? "the level is gone" : error) << '\n';
         return 1;
