@@ -245,11 +245,13 @@ void ObjectReader::ReadComponents(GameObject& object, const Json& list) {
         const Json& spec = list[i];
         ctx.objectPath = objectPath;
         ctx.fieldPath = "components[" + std::to_string(i) + "]";
-        if (!spec.is_object() || !spec.contains("type") || !spec["type"].is_string()) {
-            ctx.Error("a component needs a \"type\" name");
+        // A component with a field of its own named "type" gives its type name as "component".
+        const char* nameKey = spec.is_object() && spec.contains("component") ? "component" : "type";
+        if (!spec.is_object() || !spec.contains(nameKey) || !spec[nameKey].is_string()) {
+            ctx.Error("a component needs a \"type\" name (or \"component\", when it has a field named type)");
             continue;
         }
-        const std::string type = spec["type"].get<std::string>();
+        const std::string type = spec[nameKey].get<std::string>();
         const TypeInfo* info = TypeRegistry::Instance().Find(type);
         if (!info || !info->isComponent()) {
             ctx.Error("unknown component type '" + type + "'");
@@ -260,7 +262,7 @@ void ObjectReader::ReadComponents(GameObject& object, const Json& list) {
         if (!component) component = object.AddComponent(info->create());
         void* target = info->fromComponent(component);
         for (const auto& [key, value] : spec.items()) {
-            if (key == "type") continue;
+            if (key == nameKey) continue;
             ctx.fieldPath = type + "." + key;
             if (key == "enabled") {
                 bool enabled = true;

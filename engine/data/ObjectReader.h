@@ -7,6 +7,9 @@
 //    "components": [{"type": "Rigidbody", "isKinematic": true}],
 //    "children": [ ... ]}
 //
+// A component with a field named "type" of its own names its type with "component" instead:
+//   {"component": "Hurdle", "type": "Kill"}.
+//
 // References in fields are "#id", "@resource/path" or a path of names from one of the file's
 // root objects ("Level/Door"). Every problem is reported with the file, object path and field.
 #pragma once
