@@ -4,6 +4,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/data/Data.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/RectNode.h"
 #include "game/GameTypes.h"
@@ -45,6 +46,7 @@ TEST_F(ProjectScenesTest, TheBuildListHoldsTheSplashFiveGameScenesAndTheIdleScen
             EXPECT_NE(tw.world().Module<engine::Resources>().Load(level->Path), nullptr) << level->Path;
             EXPECT_TRUE(level->StartingPosition) << level->Path;
         }
+        EXPECT_TRUE(manager.distortionEffect) << "the drunk sequence has a view to wobble";
     }
 }
 
