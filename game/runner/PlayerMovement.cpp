@@ -316,7 +316,6 @@ void PlayerMovement::Reflect(engine::TypeBuilder<PlayerMovement>& t) {
         .Field("RampWidth", &PlayerMovement::RampWidth)
         .Field("ToHitGround", &PlayerMovement::ToHitGround)
         .Field("rigidbody", &PlayerMovement::rigidbody)
-        .Field("PrincessAnim", &PlayerMovement::PrincessAnim)
         .Field("BabyAnim", &PlayerMovement::BabyAnim)
         .Field("GemRef", &PlayerMovement::GemRef)
         .Field("CrownRef", &PlayerMovement::CrownRef)

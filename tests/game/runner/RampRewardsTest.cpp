@@ -64,7 +64,7 @@ TEST_P(RewardTest, AWatchedAdGivesTheRideOfferedUnderTheRewardsOwnPlacement) {
     } else {
         EXPECT_EQ(successes, 1);
         EXPECT_TRUE(reward->gameObject().activeSelf());
-        for (engine::GameObject* ride : {babyCar, babyWings, motherWings}) EXPECT_FALSE(ride->activeSelf());
+        for (engine::GameObject* shown : {babyCar, babyWings, motherWings}) EXPECT_FALSE(shown->activeSelf());
     }
 }
 

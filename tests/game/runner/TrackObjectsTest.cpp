@@ -6,6 +6,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/runner/Booster.h"
 #include "game/runner/ChangeRampWidth.h"
+#include "game/runner/DrunkEffect.h"
 #include "game/runner/FinishLine.h"
 #include "game/runner/HitableObj.h"
 #include "game/runner/Hurdle.h"
@@ -126,6 +127,26 @@ TEST_P(PadTest, AFastPadBoostsAndASlowOneHalvesTheSpeedWhileTheStripesScroll) {
 INSTANTIATE_TEST_SUITE_P(Pads, PadTest,
                          ::testing::Values(PadCase{"fast", "Track/BoosterFast", 10.0f, 15.0f, 1.0f},
                                            PadCase{"slow", "Track/BoosterSlow", 5.0f, 10.0f, -1.0f}));
+
+class DrunkTest : public TrackTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DrunkTest, ThePuddleTripsHerRunsItsReactionAndMakesTheViewWobbleWhenDrunk) {
+    const bool drunk = GetParam();
+    Open(LevelType::CareerSelection);
+    engine::GameObject* puddle = Place("Track/DrunkPuddle", {0.0f, 0.0f, 8.0f});
+    auto& trigger = *puddle->GetComponent<DrunkEffect>();
+    trigger.drunk = drunk;
+    int reactions = 0;
+    trigger.OnPlayerHit.AddListener([&] { ++reactions; });
+    Run();
+    ASSERT_TRUE(RunPast(8.0f));
+    EXPECT_EQ(reactions, 1);
+    EXPECT_TRUE(player->PrincessAnim->IsTriggerSet("Stumble"));
+    EXPECT_EQ(player->PrincessAnim->IsTriggerSet("Drunk"), drunk) << "the level controller's drunk sequence";
+    EXPECT_FALSE(player->TempStop) << "she runs on";
+}
+
+INSTANTIATE_TEST_SUITE_P(Puddles, DrunkTest, ::testing::Bool());
 
 TEST_F(TrackTest, TwoOverlappingTriggersOfASideZoneKeepHerNarrowedUntilSheLeavesBoth) {
     Open(LevelType::CareerSelection);
