@@ -22,6 +22,7 @@ TEST_F(TrackTest, TheFinishLineHandsOverOnceAndTellsTheCrowdInASnatchRun) {
     auto* crowd = tw.Create("Crowd")->AddComponent<FakeCrowd>();
     engine::GameObject* line = Place("Track/FinishLine", {0.0f, 0.0f, 10.0f});
     Run();
+    EXPECT_EQ(manager->FinishLine.get(), line) << "the controller learns where the line is";
     reclaims = 0;
     ASSERT_GT(SecondsUntil([&] { return player->TempStop; }), 0.0f) << "the controller holds her for the ending";
     EXPECT_NEAR(player->transform().position().z, 9.4f, 0.3f) << "at the line";
