@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/core/Transform.h"
+#include "game/meter/CoustumeController.h"
 #include "game/runner/ExtraPath.h"
 #include "tests/game/runner/TrackFixture.h"
 
@@ -78,6 +79,16 @@ TEST_P(FlipTest, TheFlipSpinsTheModelOnceWhileHerAnimationDrivesHer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BodyTurns, FlipTest, ::testing::Values(0.0f, 20.0f));
+
+TEST_F(RideTest, AGradeRiseFlipsTheMotherAndAFallDoesNot) {
+    Open(LevelType::BabyRaise);
+    auto* costumes = player->PrincessAnim->gameObject().AddComponent<CoustumeController>();
+    costumes->previousIndex = 2;
+    costumes->UpdatePlayer(1);
+    EXPECT_FALSE(player->PrincessAnim->applyRootMotion) << "a fall";
+    costumes->UpdatePlayer(2);
+    EXPECT_TRUE(player->PrincessAnim->applyRootMotion) << "a rise spins her";
+}
 
 TEST_F(RideTest, TheCarSeatsTheBabyHalfASecondAfterTheMeterRises) {
     Open(LevelType::CareerSelection);
