@@ -60,9 +60,8 @@ public:
     std::vector<std::string> ToHitGround{"Ground"};
     /// Her rigid body; its velocity is cleared when she falls. May be absent.
     engine::Ref<engine::Rigidbody> rigidbody;
-    /// The baby's animation controller; may be absent. The mother's is PrincessAnim, a field of the
-    /// base that the level controller reads too; the end of her "Falling" state arms the fall
-    /// detection again.
+    /// The baby's animation controller (the mother's is the base's PrincessAnim); either may be
+    /// absent. The end of the mother's "Falling" state arms the fall detection again.
     engine::Ref<engine::Animator> BabyAnim;
     /// The line she pushes in gem and crown levels; absent elsewhere.
     engine::Ref<StackLineBase> GemRef;
