@@ -148,13 +148,30 @@ JournalMode JournalModeOf(const fs::path& file) {
     return header[18] == 2 && header[19] == 2 ? JournalMode::WriteAhead : JournalMode::Rollback;
 }
 
+std::uint32_t BigEndian32(const unsigned char* bytes) {
+    return std::uint32_t(bytes[0]) << 24 | std::uint32_t(bytes[1]) << 16 | std::uint32_t(bytes[2]) << 8 | bytes[3];
+}
+
+// Switching a new file to write-ahead mode writes its first page through a rollback journal;
+// a game killed right then leaves a one-page file and a journal that holds no page and undoes
+// the file's creation. Rolling that back loses nothing.
+bool CreationJournal(const fs::path& file, const fs::path& journal) {
+    static constexpr unsigned char kMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+    unsigned char header[20] = {}, page[18] = {};
+    std::ifstream(journal, std::ios::binary).read(reinterpret_cast<char*>(header), sizeof header);
+    std::ifstream(file, std::ios::binary).read(reinterpret_cast<char*>(page), sizeof page);
+    const std::uint32_t pageSize = page[16] == 0 && page[17] == 1 ? 65536u : (std::uint32_t(page[16]) << 8 | page[17]);
+    std::error_code ec;
+    return std::memcmp(header, kMagic, sizeof kMagic) == 0 && BigEndian32(header + 8) == 0 &&
+           BigEndian32(header + 16) == 0 && fs::file_size(file, ec) == pageSize && !ec;
+}
+
 // A write-ahead journal starts with one of two magic numbers (big-endian).
 bool HasWalHeader(const fs::path& file) {
     unsigned char magic[4] = {};
     std::ifstream in(file, std::ios::binary);
     in.read(reinterpret_cast<char*>(magic), sizeof magic);
-    const std::uint32_t value = std::uint32_t(magic[0]) << 24 | std::uint32_t(magic[1]) << 16 |
-                                std::uint32_t(magic[2]) << 8 | magic[3];
+    const std::uint32_t value = BigEndian32(magic);
     return in && (value == 0x377f0682u || value == 0x377f0683u);
 }
 
@@ -408,10 +425,11 @@ void SqliteStore::ReportUnreadable() {
     }
     report_ << "); those keys read as their defaults until they are saved again";
     const fs::path copy = FreeAsideName(path_);
+    const std::string copyName = copy.string();  // bound without a copy: must outlive the step
     sqlite3_stmt* raw = nullptr;
     int rc = copy.empty() ? SQLITE_ERROR : sqlite3_prepare_v2(db_.get(), "VACUUM INTO ?1", -1, &raw, nullptr);
     Statement vacuum(raw);
-    if (rc == SQLITE_OK) rc = BindText(raw, 1, copy.string());
+    if (rc == SQLITE_OK) rc = BindText(raw, 1, copyName);
     if (rc == SQLITE_OK) rc = sqlite3_step(raw);
     if (rc == SQLITE_DONE) {
         report_ << "; the file as it was is kept at " << copy.string() << ".\n";
@@ -436,7 +454,10 @@ bool SqliteStore::SetAsideStrayJournals(std::string& reason) {
         const char* why;
     };
     std::vector<Stray> strays;
-    if (mode != JournalMode::Rollback && NonEmptyFile(journal)) {
+    // Beside an empty file, SQLite drops a rollback journal, and rightly: it holds the pages as
+    // they were before a transaction, and before the first one there were none (a game killed
+    // while creating its save leaves just that).
+    if (mode == JournalMode::WriteAhead && NonEmptyFile(journal) && !CreationJournal(path_, journal)) {
         strays.push_back({kRollback, "a rollback journal, which this save does not use"});
     }
     if (NonEmptyFile(wal)) {
