@@ -225,6 +225,53 @@ bool ReadRow(sqlite3_stmt* row, MemoryStore::Value& value) {
     }
 }
 
+// "file:" URI of `file` for SQLite, with the characters a URI gives meaning to escaped.
+std::string FileUri(const fs::path& file, const char* query) {
+    std::string uri = "file:";
+    for (const char c : fs::absolute(file).string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+            uri += escaped;
+        } else {
+            uri += c;
+        }
+    }
+    return uri + query;
+}
+
+// Reads every usable row of `file` into `into` without writing anything; the number read, or -1
+// when the file cannot be read at all.
+int ReadOnlyCopy(const fs::path& file, MemoryStore& into) {
+    if (!NonEmptyFile(file) || !MayBeDatabase(file)) return -1;
+    // Read-only first; a folder that does not even allow the shared-memory index needs the file
+    // read as immutable, which sees only what was checkpointed into it.
+    for (const char* query : {"?mode=ro", "?immutable=1"}) {
+        sqlite3* db = nullptr;
+        const std::string uri = FileUri(file, query);
+        int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        sqlite3_stmt* rows = nullptr;
+        if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM kv", -1, &rows, nullptr);
+        MemoryStore read;
+        int count = 0;
+        while (rc == SQLITE_OK && (rc = sqlite3_step(rows)) == SQLITE_ROW) {
+            MemoryStore::Value value;
+            if (ReadRow(rows, value)) {
+                read.Set(ColumnText(rows, 0), std::move(value));
+                ++count;
+            }
+            rc = SQLITE_OK;
+        }
+        sqlite3_finalize(rows);
+        sqlite3_close_v2(db);
+        if (rc == SQLITE_DONE) {
+            into = std::move(read);
+            return count;
+        }
+    }
+    return -1;
+}
+
 }  // namespace
 
 void SqliteStore::CloseDb::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -274,8 +321,15 @@ std::unique_ptr<KeyValueStore> SqliteStore::Open(const std::filesystem::path& fo
     }
 
     if (result != Connection::Ready) {
-        report << "save: cannot use " << file.string() << " (" << reason << "); " << kMemoryOnly;
-        return std::make_unique<MemoryStore>();
+        store.reset();
+        // A save that cannot be written (a read-only folder, say) can often still be read: the
+        // player keeps the progress made so far, and only this run's is at risk.
+        auto memory = std::make_unique<MemoryStore>();
+        const int read = result == Connection::Unavailable ? ReadOnlyCopy(file, *memory) : -1;
+        report << "save: cannot use " << file.string() << " (" << reason << "); ";
+        if (read > 0) report << "its " << read << " saved values are read, but new ";
+        report << kMemoryOnly;
+        return memory;
     }
     return store;
 }

@@ -126,7 +126,7 @@ bool CanCreateFileIn(const fs::path& folder) {
 }
 
 // What one row of the table expects.
-enum class Progress { Kept, Lost, ThisRunOnly };
+enum class Progress { Kept, Lost };
 enum class Fault { None, DiskFillsDuringPlay };
 
 struct BrokenSave {
@@ -138,8 +138,13 @@ struct BrokenSave {
     std::vector<const char*> movedAside;
     Progress progress;
     Fault fault = Fault::None;
-    bool readOnlyFolder = false;
+    bool readOnlyFolder = false;  // and so a store in memory for the run
 };
+
+void MakeReadOnly(const fs::path& folder) {
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+}
 
 const std::vector<BrokenSave>& Table() {
     static const std::vector<BrokenSave> table = {
@@ -225,12 +230,21 @@ const std::vector<BrokenSave>& Table() {
         {"FolderThatCannotBeWritten",
          [](const fs::path& d, const fs::path&) {
              fs::create_directories(d);
-             fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                    fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+             MakeReadOnly(d);
          },
          {"progress is kept in memory for this run only"},
          {},
-         Progress::ThisRunOnly,
+         Progress::Lost,
+         Fault::None,
+         /*readOnlyFolder=*/true},
+        {"SaveInAFolderThatCannotBeWritten",
+         [](const fs::path& d, const fs::path&) {
+             RealSave(d);
+             MakeReadOnly(d);
+         },
+         {"saved values are read, but new progress is kept in memory for this run only"},
+         {},
+         Progress::Kept,
          Fault::None,
          /*readOnlyFolder=*/true},
         {"DiskFullWhilePlaying", [](const fs::path& d, const fs::path&) { RealSave(d); },
@@ -329,12 +343,17 @@ TEST_P(BrokenSaves, AreReportedKeptAsideAndTheGamePlaysOn) {
         store = engine::SqliteStore::Open(data, report);
     }
     const bool toFile = dynamic_cast<engine::SqliteStore*>(store.get()) != nullptr;
-    EXPECT_EQ(toFile, row.progress != Progress::ThisRunOnly) << report.str();
+    EXPECT_EQ(toFile, !row.readOnlyFolder) << report.str();
+    const std::string untouched = ReadBytes(data / "save.db");
 
     const std::function<void()> fillTheDisk = [&] {
         // A full disk for a stretch of play: the game saves away and keeps every value in memory.
         disk->SetFull(true);
         for (int i = 1; i <= 20; ++i) GameData::SetCoins(GameData::Coins() + 1);
+        // A stall paid off meanwhile: keys the rest of the level never writes again, so only a
+        // retry of the refused writes can bring them to the file.
+        engine::Platform::Store().SetInt("RemaningPrice_Bakery", 300);
+        engine::Platform::Store().SetFloat("UnlockPercent_Bakery", 0.75f);
         EXPECT_GT(disk->refusedWrites(), 0) << "the disk was never asked to write";
         disk->SetFull(false);
     };
@@ -361,12 +380,19 @@ TEST_P(BrokenSaves, AreReportedKeptAsideAndTheGamePlaysOn) {
     EXPECT_EQ(played.levels, played.levelsAtStart + 1);
 
     // The next launch finds what this one earned, in a save that opens cleanly.
+    if (row.readOnlyFolder) {
+        EXPECT_TRUE(ReadBytes(data / "save.db") == untouched) << "a save the game could not write was changed";
+        return;
+    }
     std::ostringstream next;
     auto reopened = engine::SqliteStore::Open(data, next);
-    if (row.progress == Progress::ThisRunOnly) return;
     EXPECT_EQ(next.str(), "") << "the save is still not healthy";
     EXPECT_EQ(reopened->GetInt("Coins"), played.coins);
     EXPECT_EQ(reopened->GetInt("VisibleLevelId"), played.levels);
+    if (row.fault == Fault::DiskFillsDuringPlay) {
+        EXPECT_EQ(reopened->GetInt("RemaningPrice_Bakery"), 300) << "a write refused by the full disk was never retried";
+        EXPECT_EQ(reopened->GetFloat("UnlockPercent_Bakery"), 0.75f);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, BrokenSaves, ::testing::ValuesIn(Table()),
