@@ -2,6 +2,8 @@
 #include "fuzz/FuzzTargets.h"
 
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/core/Log.h"
 
@@ -18,6 +20,11 @@ std::span<const Target> Targets() {
         {"save", SaveFile},
     }};
     return kTargets;
+}
+
+void Broken(const char* promise) {
+    std::fprintf(stderr, "broken promise: %s\n", promise);
+    std::abort();
 }
 
 void SilenceLog() {

@@ -31,4 +31,8 @@ std::span<const Target> Targets();
 /// Stops log lines from the readers (thousands a second while fuzzing).
 void SilenceLog();
 
+/// A promise the reader makes was broken: says which on stderr and aborts, so that the fuzzer
+/// keeps the input.
+[[noreturn]] void Broken(const char* promise);
+
 }  // namespace fuzz

@@ -44,15 +44,15 @@ int BuildList(const std::uint8_t* data, std::size_t size) {
     engine::World world;
     std::string error;
     if (!engine::LoadProject(world, root, error)) {
-        if (error.find("build.json") == std::string::npos) std::abort();  // the message names the file
+        if (error.find("build.json") == std::string::npos) Broken("the error names build.json");
         return 0;
     }
     // Every scene in the list is found by its index and by its name.
     const auto& list = world.scenes().buildList();
     for (std::size_t i = 0; i < list.size(); ++i) {
-        if (list[i].empty()) std::abort();
-        if (world.scenes().ResolveName(std::to_string(i)) != list[i]) std::abort();
-        if (world.scenes().BuildIndexOf(list[i]) < 0) std::abort();
+        if (list[i].empty()) Broken("scene names are not empty");
+        if (world.scenes().ResolveName(std::to_string(i)) != list[i]) Broken("a build index finds its scene");
+        if (world.scenes().BuildIndexOf(list[i]) < 0) Broken("a scene name finds its index");
     }
     return 0;
 }

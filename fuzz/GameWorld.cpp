@@ -9,6 +9,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/data/Project.h"
 #include "engine/platform/PlatformServices.h"
+#include "fuzz/FuzzTargets.h"
 #include "fuzz/Scratch.h"
 #include "game/GameTypes.h"
 
@@ -34,7 +35,7 @@ GameWorld::GameWorld(const std::filesystem::path& project) {
     std::string error;
     // The scratch project's build list is the real one plus the target's own scene; a failure
     // here is the harness's fault, not the input's.
-    if (!engine::LoadProject(world_, project, error)) std::abort();
+    if (!engine::LoadProject(world_, project, error)) Broken("the scratch project loads");
 }
 
 void GameWorld::Step(int frames) {

@@ -3,7 +3,7 @@
 # executions, the speed and the findings. Builds the fuzz tree (clang, libFuzzer, address and
 # undefined-behaviour sanitizers) when needed.
 #
-#   tools/fuzz.sh [-t SECONDS] [-j JOBS] [TARGET...]
+#   tools/fuzz.sh [-t SECONDS] [-j JOBS] [TARGET[=SECONDS]...]
 #
 # Targets: scene resource build-list ad-settings remote-settings script save.
 # Seeds come from assets/ and from the tests (the JSON and script texts written in them, the
@@ -22,12 +22,19 @@ while getopts "t:j:h" opt; do
   case $opt in
     t) seconds=$OPTARG ;;
     j) jobs=$OPTARG ;;
-    *) sed -n '2,15p' "$0"; exit 2 ;;
+    *) sed -n '2,16p' "$0"; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
 all=(scene resource build-list ad-settings remote-settings script save)
-targets=("${@:-${all[@]}}")
+# A target may carry its own time: script=300.
+declare -A time_of
+targets=()
+for arg in "${@:-${all[@]}}"; do
+  name=${arg%%=*}
+  targets+=("$name")
+  [ "$name" != "$arg" ] && time_of[$name]=${arg#*=}
+done
 
 if [ ! -d "$build" ]; then
   cmake --preset fuzz -S "$root" >/dev/null
@@ -94,9 +101,7 @@ for t in "${targets[@]}"; do
     script) seed script $(find "$root/tests" -name '*.script') "${script_snippets[@]}" ;;
     save)
       mkdir -p "$build/fuzz-corpus/save"
-      "$build/fuzz/../fuzz/make_save_seeds" "$build/fuzz-corpus/save" 2>/dev/null ||
-        "$build/make_save_seeds" "$build/fuzz-corpus/save" 2>/dev/null ||
-        find "$build" -name make_save_seeds -type f -exec {} "$build/fuzz-corpus/save" \; ;;
+      "$build/fuzz/make_save_seeds" "$build/fuzz-corpus/save" ;;
     *) echo "fuzz.sh: unknown target '$t' (${all[*]})" >&2; exit 2 ;;
   esac
   seed "$t" "$root"/tests/reliability/fuzz-inputs/"$t"/*
@@ -107,10 +112,17 @@ total=0
 for t in "${targets[@]}"; do
   findings=$build/fuzz-findings/$t
   mkdir -p "$findings"
+  run=${time_of[$t]:-$seconds}
   log=$build/fuzz-$t.log
   before=$(find "$findings" -type f | wc -l)
   # -fork keeps going after a finding, so one run reports every distinct crash, hang and leak.
-  nice -n 19 "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  # Small texts for the small readers: more executions, and nothing of interest is lost.
+  case $t in
+    script) limit=(-max_len=512) ;;
+    build-list|ad-settings|remote-settings) limit=(-max_len=1024) ;;
+    *) limit=() ;;
+  esac
+  nice -n 19 "$build/fuzz/fuzz_$t" "${limit[@]}" -max_total_time="$run" -timeout=10 -rss_limit_mb=2048 \
     -fork="$jobs" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
     -artifact_prefix="$findings/" -print_final_stats=1 "$build/fuzz-corpus/$t" >"$log" 2>&1 || true
   execs=$(grep -oE 'stat::number_of_executed_units: *[0-9]+' "$log" | grep -oE '[0-9]+$' | tail -1 || true)
@@ -121,7 +133,7 @@ for t in "${targets[@]}"; do
   execs=${execs:-0}
   after=$(find "$findings" -type f | wc -l)
   total=$((total + execs))
-  printf '%-16s %8s %12s %10s %9s\n' "$t" "$seconds" "$execs" "$((execs / seconds))" "$((after - before))"
+  printf '%-16s %8s %12s %10s %9s\n' "$t" "$run" "$execs" "$((execs / run))" "$((after - before))"
 done
 printf '%-16s %8s %12s\n' total "" "$total"
 echo "logs: $build/fuzz-<target>.log, findings: $build/fuzz-findings/<target>/"

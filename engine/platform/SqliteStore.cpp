@@ -358,6 +358,11 @@ SqliteStore::Connection SqliteStore::Connect(int busyTimeoutMs, std::string& rea
     if (rc != SQLITE_OK) return failed(rc);
 
     sqlite3_extended_result_codes(db, 1);
+    // SQLite quietly opens a file it may not write read-only; every save would then fail.
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        reason = "the file cannot be written";
+        return Connection::Unavailable;
+    }
     // Until the file passes its checks, closing must not checkpoint a journal into it: a file
     // that turns out corrupt is moved aside with exactly the bytes it had.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);

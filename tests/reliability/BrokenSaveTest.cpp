@@ -115,11 +115,11 @@ private:
     bool dropped_ = false;
 };
 
-bool CanCreateFileIn(const fs::path& folder) {
+// Whether this thread can still write the folder, or the file in it, that a row made read-only.
+bool CanWrite(const fs::path& folder, const fs::path& file) {
+    if (!file.empty()) return static_cast<bool>(std::ofstream(folder / file, std::ios::app));
     const fs::path probe = folder / "probe";
-    std::ofstream out(probe);
-    const bool ok = static_cast<bool>(out);
-    out.close();
+    const bool ok = static_cast<bool>(std::ofstream(probe));
     std::error_code ignored;
     fs::remove(probe, ignored);
     return ok;
@@ -138,12 +138,16 @@ struct BrokenSave {
     std::vector<const char*> movedAside;
     Progress progress;
     Fault fault = Fault::None;
-    bool readOnlyFolder = false;  // and so a store in memory for the run
+    // Made read-only by the row, and so a store in memory for the run: the data folder itself
+    // (".") or a file in it.
+    const char* readOnly = nullptr;
 };
 
-void MakeReadOnly(const fs::path& folder) {
-    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+void MakeReadOnly(const fs::path& path) {
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read |
+                              (fs::is_directory(path) ? fs::perms::owner_exec | fs::perms::group_exec |
+                                                            fs::perms::others_exec
+                                                      : fs::perms::none));
 }
 
 const std::vector<BrokenSave>& Table() {
@@ -236,7 +240,7 @@ const std::vector<BrokenSave>& Table() {
          {},
          Progress::Lost,
          Fault::None,
-         /*readOnlyFolder=*/true},
+         "."},
         {"SaveInAFolderThatCannotBeWritten",
          [](const fs::path& d, const fs::path&) {
              RealSave(d);
@@ -246,7 +250,17 @@ const std::vector<BrokenSave>& Table() {
          {},
          Progress::Kept,
          Fault::None,
-         /*readOnlyFolder=*/true},
+         "."},
+        {"SaveFileThatCannotBeWritten",
+         [](const fs::path& d, const fs::path&) {
+             RealSave(d);
+             MakeReadOnly(d / "save.db");
+         },
+         {"(the file cannot be written); its", "saved values are read, but new progress is kept in memory"},
+         {},
+         Progress::Kept,
+         Fault::None,
+         "save.db"},
         {"DiskFullWhilePlaying", [](const fs::path& d, const fs::path&) { RealSave(d); },
          {"could not save a value", "database or disk is full", "tries again at the next save",
           "saving works again"},
@@ -336,14 +350,15 @@ TEST_P(BrokenSaves, AreReportedKeptAsideAndTheGamePlaysOn) {
     std::unique_ptr<engine::KeyValueStore> store;
     {
         std::optional<WithoutFileOverrides> asPlayer;
-        if (row.readOnlyFolder) {
+        if (row.readOnly) {
             asPlayer.emplace();
-            if (CanCreateFileIn(data)) GTEST_SKIP() << "this machine lets the tests write a read-only folder";
+            const fs::path file = std::string(row.readOnly) == "." ? fs::path() : fs::path(row.readOnly);
+            if (CanWrite(data, file)) GTEST_SKIP() << "this machine lets the tests write read-only files";
         }
         store = engine::SqliteStore::Open(data, report);
     }
     const bool toFile = dynamic_cast<engine::SqliteStore*>(store.get()) != nullptr;
-    EXPECT_EQ(toFile, !row.readOnlyFolder) << report.str();
+    EXPECT_EQ(toFile, !row.readOnly) << report.str();
     const std::string untouched = ReadBytes(data / "save.db");
 
     const std::function<void()> fillTheDisk = [&] {
@@ -380,7 +395,7 @@ TEST_P(BrokenSaves, AreReportedKeptAsideAndTheGamePlaysOn) {
     EXPECT_EQ(played.levels, played.levelsAtStart + 1);
 
     // The next launch finds what this one earned, in a save that opens cleanly.
-    if (row.readOnlyFolder) {
+    if (row.readOnly) {
         EXPECT_TRUE(ReadBytes(data / "save.db") == untouched) << "a save the game could not write was changed";
         return;
     }

@@ -12,6 +12,10 @@
 #include "fuzz/FuzzTargets.h"
 #include "tests/support/TestWorld.h"
 
+namespace fuzz {
+void PrintTo(const Target& target, std::ostream* out) { *out << target.name; }
+}  // namespace fuzz
+
 namespace {
 
 namespace fs = std::filesystem;
