@@ -7,6 +7,8 @@
 // value of every file (the "long" run).
 #include <gtest/gtest.h>
 
+#include "engine/render/Material.h"
+
 #include <algorithm>
 #include <cctype>
 #include <functional>
@@ -86,7 +88,7 @@ void LeafSpots(const Json& value, const Json::json_pointer& at, const std::strin
     }
 }
 
-enum class Kind { BuildList, Scene, LevelContent, Template, AdSettings, RemoteSettings };
+enum class Kind { BuildList, Scene, LevelContent, Template, Material, AdSettings, RemoteSettings };
 
 struct AssetFile {
     std::string relative;  // to assets/
@@ -113,6 +115,11 @@ std::vector<Spot> SpotsOf(const AssetFile& file, const Json& doc) {
         case Kind::BuildList:
             // Named by the list they are in: 'scenes', 'layers.8', 'tags'.
             LeafSpots(doc, Json::json_pointer(), "", spots);
+            break;
+        case Kind::Material:
+            if (doc.contains("material")) LeafSpots(doc["material"], Json::json_pointer("/material"), "", spots);
+            // Material errors name the material's own key ("ramp"), not the entry inside it.
+            for (Spot& spot : spots) spot.field = spot.field.substr(0, spot.field.find('.'));
             break;
         case Kind::AdSettings:
         case Kind::RemoteSettings:
@@ -190,7 +197,9 @@ std::vector<AssetFile> AssetFiles() {
                 f.relative = keep;
                 f.resourcePath = path;
             } else {
-                f.kind = Kind::Template;
+                // Materials are their own files: {"material": {...}}.
+                const Json doc = Json::parse(ReadBytes(entry.path()), nullptr, false);
+                f.kind = doc.is_object() && doc.contains("material") ? Kind::Material : Kind::Template;
             }
         } else {
             continue;  // not data the game reads (none so far)
@@ -253,6 +262,15 @@ void LoadAsTheGameDoes(const AssetFile& file, const fs::path& assets, std::strin
             tw.Step(10);
             EXPECT_FALSE(tw.world().fatalError()) << *tw.world().fatalError();
             reported = log.Joined();
+            return;
+        }
+        case Kind::Material: {
+            ASSERT_TRUE(project) << error;
+            // Renderers ask the library; a broken material is reported and drawn plain.
+            std::string why;
+            EXPECT_FALSE(tw.world().Module<engine::MaterialLibrary>().Load(file.resourcePath, &why));
+            EXPECT_FALSE(tw.world().fatalError());
+            reported = why + "\n" + log.Joined();
             return;
         }
         case Kind::Scene: {

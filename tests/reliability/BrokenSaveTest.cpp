@@ -275,7 +275,8 @@ const std::vector<BrokenSave>& Table() {
 // after opening it. Returns the store's coins and level count at the end.
 struct Played {
     int coinsAtStart = -1;
-    int coins = -1;
+    int coins = -1;      // right after the level paid
+    int coinsAtEnd = -1; // when the market had opened
     int levelsAtStart = -1;
     int levels = -1;
     std::string problem;
@@ -307,10 +308,12 @@ Played PlayALevel(std::unique_ptr<engine::KeyValueStore> store, const std::funct
     if (whilePlaying) whilePlaying();
     manager->TempTotalCash = kLevelReward;
     manager->LvlComplete(0.0f);
+    // Completion pays at once; read it before the market tops the purse up to its floor.
+    played.coins = GameData::Coins();
     tw.RunSeconds(2.0f);
     if (tw.world().fatalError()) played.problem = *tw.world().fatalError();
     if (tw.world().scenes().activeScene().name() != "Idle Part") played.problem = "the level did not end in the idle scene";
-    played.coins = GameData::Coins();
+    played.coinsAtEnd = GameData::Coins();
     played.levels = GameData::VisibleLevelId();
     return played;
 }
@@ -402,7 +405,7 @@ TEST_P(BrokenSaves, AreReportedKeptAsideAndTheGamePlaysOn) {
     std::ostringstream next;
     auto reopened = engine::SqliteStore::Open(data, next);
     EXPECT_EQ(next.str(), "") << "the save is still not healthy";
-    EXPECT_EQ(reopened->GetInt("Coins"), played.coins);
+    EXPECT_EQ(reopened->GetInt("Coins"), played.coinsAtEnd);
     EXPECT_EQ(reopened->GetInt("VisibleLevelId"), played.levels);
     if (row.fault == Fault::DiskFillsDuringPlay) {
         EXPECT_EQ(reopened->GetInt("RemaningPrice_Bakery"), 300) << "a write refused by the full disk was never retried";
