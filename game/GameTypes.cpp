@@ -2,6 +2,8 @@
 #include "game/GameTypes.h"
 
 #include "game/core/CoreTypes.h"
+#include "game/endings/stairs/StairsTypes.h"
+#include "game/levels/makeover/MakeoverTypes.h"
 #include "game/meta/MetaTypes.h"
 #include "game/runner/RunnerTypes.h"
 #include "game/services/ServiceTypes.h"
@@ -13,6 +15,8 @@ void RegisterGameTypes() {
     RegisterServiceTypes();
     RegisterRunnerTypes();
     RegisterMetaTypes();
+    RegisterMakeoverTypes();
+    RegisterStairsTypes();
 }
 
 }  // namespace game

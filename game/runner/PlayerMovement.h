@@ -60,9 +60,8 @@ public:
     std::vector<std::string> ToHitGround{"Ground"};
     /// Her rigid body; its velocity is cleared when she falls. May be absent.
     engine::Ref<engine::Rigidbody> rigidbody;
-    /// The mother's and the baby's animation controllers; either may be absent. The end of the
-    /// mother's "Falling" state arms the fall detection again.
-    engine::Ref<engine::Animator> PrincessAnim;
+    /// The baby's animation controller (the mother's is the base's PrincessAnim); either may be
+    /// absent. The end of the mother's "Falling" state arms the fall detection again.
     engine::Ref<engine::Animator> BabyAnim;
     /// The line she pushes in gem and crown levels; absent elsewhere.
     engine::Ref<StackLineBase> GemRef;
@@ -81,6 +80,12 @@ public:
     engine::Ref<engine::GameObject> Bag;
     /// Ease of an item shrinking into the bag, over 0..1; the game's default ease when empty.
     engine::Curve BagItemScale;
+    /// Where a chosen father stands beside her (baby-raise levels).
+    engine::Ref<engine::GameObject> husbandPosition;
+    /// The node that carries the child figures; it leaves her at the stairs and climbs them.
+    engine::Ref<engine::GameObject> babiesHolder;
+    /// The life-stage figures under babiesHolder, youngest first; the last one is the grown-up.
+    std::vector<engine::Ref<engine::Animator>> evolutionbabies;
 
     // --- run-time state ---
     /// False: the forward speed is taken as 0 (steering still works) and the stack does not sway.
