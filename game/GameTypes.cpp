@@ -3,8 +3,10 @@
 
 #include "game/core/CoreTypes.h"
 #include "game/endings/stairs/StairsTypes.h"
+#include "game/idle/IdleTypes.h"
 #include "game/levels/makeover/MakeoverTypes.h"
 #include "game/meta/MetaTypes.h"
+#include "game/meter/MeterTypes.h"
 #include "game/runner/RunnerTypes.h"
 #include "game/services/ServiceTypes.h"
 
@@ -15,6 +17,8 @@ void RegisterGameTypes() {
     RegisterServiceTypes();
     RegisterRunnerTypes();
     RegisterMetaTypes();
+    RegisterMeterTypes();
+    RegisterIdleTypes();
     RegisterMakeoverTypes();
     RegisterStairsTypes();
 }

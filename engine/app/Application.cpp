@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/data/Project.h"
+#include "engine/data/Resources.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/PlatformServices.h"
@@ -164,6 +165,8 @@ int RunApplication(int argc, const char* const* argv, const AppSetup& setup) {
     const std::filesystem::path assets = options.assetsDir.empty() ? DefaultAssetsRoot() : std::filesystem::path(options.assetsDir);
     RegisterPlatformServices(world, PlatformSetupFor(options, dataFolder, assets, seed));
     SetupAudio(world, options.headless);
+    // A request to reclaim memory drops the cached templates nothing is waiting for.
+    world.Module<Platform>().memoryNotices().reclaimRequested.Subscribe([&world] { world.Module<Resources>().UnloadUnused(); });
     if (NeedsPicture(options, script)) {
         if (!OpenWindow(world, options, window, error)) {
             std::cerr << argv[0] << ": " << error << '\n';

@@ -91,6 +91,8 @@ struct EndOfFrame {
 };
 
 /// Resumes in the first routine step (from the next frame on) in which `condition` holds.
+/// With GCC 12, a temporary `co_await WaitUntil{[owned = ...] {...}}` whose lambda owns
+/// something is destroyed twice: name the awaitable first (`WaitUntil w{...}; co_await w;`).
 struct WaitUntil {
     std::function<bool()> condition;
     bool await_ready() const noexcept { return false; }

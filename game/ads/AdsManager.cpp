@@ -67,15 +67,20 @@ void AdsManager::CheckInterstitialCount() {
 void AdsManager::ShowInterstitial(std::function<void()> UserReward, const std::string& placementName) {
     CheckInterstitialCount();
     if (Now() <= InterstitialTimer) return;
+    AfterConnectionCheck([reward = std::move(UserReward), placementName](AdsManager& manager, bool mediationFirst) mutable {
+        manager.PresentInterstitial(mediationFirst, std::move(reward), placementName);
+    });
+}
+
+void AdsManager::AfterConnectionCheck(std::function<void(AdsManager&, bool mediationFirst)> present) {
     engine::Ref<AdsManager> self(this);
-    Services().connection().Check(
-        [self, reward = std::move(UserReward), placementName](engine::ConnectionQuality quality) mutable {
-            AdsManager* manager = self.get();
-            if (!manager) return;
-            manager->InterstitialTimer = Now() + NextInterstitialDelay();
-            const bool pingIsFine = quality == engine::ConnectionQuality::Good;
-            manager->PresentInterstitial(pingIsFine && manager->MediationServes(), std::move(reward), placementName);
-        });
+    Services().connection().Check([self, present = std::move(present)](engine::ConnectionQuality quality) mutable {
+        AdsManager* manager = self.get();
+        if (!manager) return;
+        manager->InterstitialTimer = Now() + NextInterstitialDelay();
+        const bool pingIsFine = quality == engine::ConnectionQuality::Good;
+        present(*manager, pingIsFine && manager->MediationServes());
+    });
 }
 
 void AdsManager::PresentInterstitial(bool mediationFirst, std::function<void()> onClosed, std::string placement) {
@@ -110,15 +115,9 @@ void AdsManager::ShowRewarded(std::function<void()> UserReward, const std::strin
         else
             AppOpenTimer = Now() + static_cast<float>(NextAppOpenDelay);
     }
-    engine::Ref<AdsManager> self(this);
-    Services().connection().Check(
-        [self, reward = std::move(UserReward), placementName](engine::ConnectionQuality quality) mutable {
-            AdsManager* manager = self.get();
-            if (!manager) return;
-            manager->InterstitialTimer = Now() + NextInterstitialDelay();
-            const bool pingIsFine = quality == engine::ConnectionQuality::Good;
-            manager->PresentRewarded(pingIsFine && manager->MediationServes(), std::move(reward), placementName);
-        });
+    AfterConnectionCheck([reward = std::move(UserReward), placementName](AdsManager& manager, bool mediationFirst) mutable {
+        manager.PresentRewarded(mediationFirst, std::move(reward), placementName);
+    });
 }
 
 void AdsManager::PresentRewarded(bool mediationFirst, std::function<void()> onReward, std::string placement) {

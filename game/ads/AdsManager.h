@@ -95,6 +95,8 @@ private:
     // The mediation network serves this device: over 2 GB, or from 1 GB when the remote
     // settings allow it on small devices.
     bool MediationServes() const;
+    // Checks the connection, then lets `present` show the ad from the network to try first.
+    void AfterConnectionCheck(std::function<void(AdsManager&, bool mediationFirst)> present);
     void PresentInterstitial(bool mediationFirst, std::function<void()> onClosed, std::string placement);
     void PresentRewarded(bool mediationFirst, std::function<void()> onReward, std::string placement);
     // A rewarded request that found no rewarded ad: an interstitial in its place, or a toast.

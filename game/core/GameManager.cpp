@@ -10,10 +10,13 @@
 #include "engine/core/World.h"
 #include "engine/data/Reflection.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/Camera.h"
+#include "engine/tween/Tween.h"
 #include "game/ads/AdsManager.h"
 #include "game/core/FixedTouchFieldBase.h"
 #include "game/core/GameData.h"
 #include "game/core/SceneHandler.h"
+#include "game/services/ParticleManager.h"
 #include "game/services/SoundManager.h"
 
 namespace game {
@@ -127,6 +130,7 @@ void GameManager::startGame() {
 // A fail during the run freezes the mother in her pose; at the ending she keeps playing.
 void GameManager::FailScreen(engine::Ref<engine::GameObject> screen, float animationSpeed, const char* suffix) {
     if (Player && Player->PrincessAnim) Player->PrincessAnim->speed = animationSpeed;
+    if (distortionEffect) distortionEffect->SetEnabled(false);
     if (Player) Player->TempStop = true;
     SetShown(screen, true);
     PlayCue(SoundType::Fail);
@@ -227,6 +231,55 @@ void GameManager::OnFinishLine() {
     }
 }
 
+void GameManager::TriggerMother(const std::string& trigger) {
+    if (Player && Player->PrincessAnim) Player->PrincessAnim->SetTrigger(trigger);
+}
+
+void GameManager::DrunkEffect() { StartRoutine(Drunk()); }
+
+engine::Routine GameManager::Drunk() {
+    engine::Ref<engine::DistortionEffect> effect = distortionEffect;
+    auto strength = [effect] { return effect ? effect->strength : 0.0f; };
+    auto setStrength = [effect](float s) {
+        if (effect) effect->strength = s;
+    };
+    if (effect) effect->SetEnabled(true);
+    TriggerMother("Drunk");
+    if (effect) engine::Tweens::DoFloat(effect, strength, setStrength, 1.0f, 1.0f);
+    co_await engine::Wait{3.0f};  // from the start of the rise
+    if (effect) {
+        engine::Tweens::DoFloat(effect, strength, setStrength, 0.0f, 1.0f)
+            .OnComplete([self = engine::Ref<GameManager>(this)] {
+                if (self) self->EndDrunk();
+            });
+    } else {
+        co_await engine::Wait{1.0f};
+        EndDrunk();
+    }
+}
+
+void GameManager::EndDrunk() {
+    if (distortionEffect) distortionEffect->SetEnabled(false);
+    TriggerMother("Walk");
+}
+
+void GameManager::SpawnWind(bool loop) { SpawnWeather(true, loop); }
+
+void GameManager::SpawnRain(bool loop) { SpawnWeather(false, loop); }
+
+// The effect travels with the player, placed ahead of her and pointing down its own axis.
+void GameManager::SpawnWeather(bool wind, bool loop) {
+    ParticleManager* particles = ParticleManager::Instance.get();
+    if (!particles) return;
+    particles->StopParticle(ParticleType::Rain);
+    particles->StopParticle(ParticleType::Wind);
+    engine::Transform* parent = Player ? &Player->transform() : nullptr;
+    const float z = parent ? parent->position().z : 0.0f;
+    const glm::vec3 at = wind ? glm::vec3(-3.24f, 2.34f, z + 3.0f) : glm::vec3(0.0f, 4.53f, z + 1.66f);
+    particles->spawnParticles(wind ? ParticleType::Wind : ParticleType::Rain, at, glm::vec3(-90.0f, 0.0f, 0.0f), parent,
+                              loop);
+}
+
 void GameManager::HandleScreenShot() {
     SetShown(SSCamera, true);
     Delay([this] { SetShown(ScreenShotPanel, true); }, 1.0f);
@@ -249,6 +302,7 @@ void GameManager::Reflect(engine::TypeBuilder<GameManager>& t) {
         .Field("MenuCam", &GameManager::MenuCam)
         .Field("endingCam", &GameManager::endingCam)
         .Field("SSCamera", &GameManager::SSCamera)
+        .Field("distortionEffect", &GameManager::distortionEffect)
         .Field("Tutorial", &GameManager::Tutorial)
         .Field("Menu", &GameManager::Menu)
         .Field("GamePlayScreen", &GameManager::GamePlayScreen)
@@ -275,6 +329,9 @@ void GameManager::Reflect(engine::TypeBuilder<GameManager>& t) {
         .Method("RestartOnFail", &GameManager::RestartOnFail)
         .Method("LvlComplete", &GameManager::LvlComplete)
         .Method("OnFinishLine", &GameManager::OnFinishLine)
+        .Method("DrunkEffect", &GameManager::DrunkEffect)
+        .Method("SpawnWind", &GameManager::SpawnWind)
+        .Method("SpawnRain", &GameManager::SpawnRain)
         .Method("HandleScreenShot", &GameManager::HandleScreenShot);
 }
 

@@ -27,6 +27,7 @@
 namespace engine {
 template <class C>
 class TypeBuilder;
+class DistortionEffect;
 }
 
 namespace game {
@@ -38,8 +39,8 @@ inline constexpr bool kDevelopmentBuild = true;
 inline constexpr bool kDevelopmentBuild = false;
 #endif
 
-// Level-kind parts that only other modules use; they are reached through the fields below and
-// readable from data once their module registers them.
+// Level-kind parts that only other modules use, reached through the fields below. The controller
+// never calls them; a field joins GameManager::Reflect (with its header) once its module exists.
 class PickableData;
 class GatesData;
 class BabyMakeOverData;
@@ -79,6 +80,8 @@ public:
     engine::Ref<engine::GameObject> MenuCam;
     engine::Ref<engine::GameObject> endingCam;
     engine::Ref<engine::GameObject> SSCamera;
+    /// The full-screen wobble on the main camera that the drunk sequence plays; may be absent.
+    engine::Ref<engine::DistortionEffect> distortionEffect;
 
     // --- screens, shown and hidden as wholes ---
     engine::Ref<engine::GameObject> Tutorial;
@@ -139,6 +142,12 @@ public:
     void LvlComplete(float delayTime);
     /// The finish line was reached: hands over to the ending of levelType.
     void OnFinishLine();
+    /// A drunk trigger on the track: the view wobbles up over 1 s, holds until 3 s after the
+    /// start, eases off over 1 s, and the mother walks on.
+    void DrunkEffect();
+    /// Weather around the player: wind or rain, replacing whichever was on.
+    void SpawnWind(bool loop);
+    void SpawnRain(bool loop);
     /// Shows the screenshot camera, then after 1 s the screenshot panel.
     void HandleScreenShot();
     /// Waits `seconds`, then runs `action` if it is set.
@@ -155,6 +164,10 @@ private:
     void ChooseLevel();
     void ResetLevel();
     void FailScreen(engine::Ref<engine::GameObject> screen, float animationSpeed, const char* suffix);
+    engine::Routine Drunk();
+    void EndDrunk();
+    void SpawnWeather(bool wind, bool loop);
+    void TriggerMother(const std::string& trigger);
 };
 
 /// Shows or hides an optional object.

@@ -5,7 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "game/core/GameData.h"
 #include "game/core/GameManager.h"
-#include "game/meta/MetaDevice.h"
+#include "game/services/SoundManager.h"
 
 namespace game {
 
@@ -14,7 +14,7 @@ void cashPick::OnTriggerEnter(engine::Collider& other) {
     if (granted_ || !other.gameObject().CompareTag("Player")) return;
     granted_ = true;
     GameData::SetCoins(GameData::Coins() + value);
-    PlayCoinPickCue();
+    if (SoundManager* sound = SoundManager::Instance.get()) sound->PlayOnShot(SoundType::Pick1, 0.5f);
     GameManager::SetInstance();
     if (GameManager::Instance && GameManager::Instance->coinGenerator)
         GameManager::Instance->coinGenerator->Generate(nullptr, 1);

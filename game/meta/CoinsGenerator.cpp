@@ -4,7 +4,7 @@
 #include "engine/core/Random.h"
 #include "engine/data/Instantiate.h"
 #include "engine/data/Reflection.h"
-#include "game/meta/MetaDevice.h"
+#include "game/ads/AdsManager.h"
 #include "game/meta/MoveCoins.h"
 
 namespace game {
@@ -28,7 +28,7 @@ void CoinsGenerator::BuildPool() {
 }
 
 void CoinsGenerator::Generate(engine::Ref<engine::GameObject> temp, int Coins) {
-    if (IsLowMemoryDevice()) return;
+    if (AdsManager::IsLowMemoryDevice()) return;
     if (!temp) temp = endingPosition;
     if (Coins != -1) totalNumOfCoins = Coins;
     // A burst asked before the generator's first frame still finds its pool.

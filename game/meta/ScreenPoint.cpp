@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectNode.h"
+#include "game/core/GameManager.h"
 
 namespace game {
 
@@ -29,8 +31,14 @@ std::optional<glm::vec2> ScreenPointOf(const engine::RectNode& node) {
 }
 
 std::optional<glm::vec2> WorldToScreenPoint(glm::vec3 world) {
-    (void)world;
-    return std::nullopt;  // TODO camera projection once the renderer is in
+    GameManager::SetInstance();
+    GameManager* manager = GameManager::Instance.get();
+    if (!manager || !manager->MainCamera) return std::nullopt;
+    const auto* camera = manager->MainCamera->GetComponent<engine::Camera>();
+    if (!camera) return std::nullopt;
+    const glm::vec3 screen = camera->WorldToScreenPoint(world);
+    if (screen.z <= 0.0f) return std::nullopt;  // behind the camera: no sensible place on screen
+    return glm::vec2(screen);
 }
 
 void PlaceAtScreenPoint(engine::RectNode& node, glm::vec2 screen) {

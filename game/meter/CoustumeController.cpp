@@ -98,7 +98,7 @@ void CoustumeController::UpdatePlayer(int ind) {
     const PlayerMovementBase* player = manager ? manager->Player.get() : nullptr;
     const glm::vec3 at = player ? player->transform().position() : transform().position();
     if (previousIndex < ind) {
-        // The flip of a rise is the rides' PlayerMovement.FlipMother, which the runner lacks yet.
+        // The flip of a rise (PlayerMovement.FlipMother) joins here once the rides exist.
         meter::Burst(ParticleType::ConfettiBlast, at + glm::vec3(0.0f, 1.0f, 0.0f));
         meter::PlaySound(SoundType::MomUpgrade, 1.0f);
     } else {

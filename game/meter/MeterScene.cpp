@@ -14,11 +14,11 @@ GameManager* Manager() {
     return GameManager::Instance.get();
 }
 
+// The controller copies its kind into the level it spawns, so the two agree; reading the
+// controller's spares CurrentLevel's write to the save store on every change of the bar.
 bool InBabyRaise() {
     const GameManager* manager = Manager();
-    if (!manager) return false;
-    const LevelProperty* level = manager->CurrentLevel();
-    return (level ? level->levelType : manager->levelType) == LevelType::BabyRaise;
+    return manager && manager->levelType == LevelType::BabyRaise;
 }
 
 PlayerMovement* Runner() {

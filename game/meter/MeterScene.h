@@ -18,7 +18,7 @@ namespace meter {
 
 /// The open scene's level controller (registered on first use), or nullptr.
 GameManager* Manager();
-/// The current level's kind is BabyRaise: the bar works in grades.
+/// The level's kind is BabyRaise: the bar works in grades.
 bool InBabyRaise();
 PlayerMovement* Runner();
 BarHandler* Bar();

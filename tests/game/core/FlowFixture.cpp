@@ -13,6 +13,7 @@
 #include "engine/ui/Input.h"
 #include "game/ads/AdsManager.h"
 #include "game/core/CoreTypes.h"
+#include "game/services/ParticleManager.h"
 #include "game/services/SoundManager.h"
 
 namespace game::testing {
@@ -110,7 +111,9 @@ std::string GameSceneJson(const GameSceneSpec& spec) {
                           {"motherCoustume", "Player"},
                           {"PrincessAnim", "Player"}},
                          {{"type", "FakeCostume"}, {"index", spec.costumeIndex}},
-                         {{"type", "Animator"}}}},
+                         {{"type", "Animator"},
+                          {"parameters",
+                           {{{"name", "Drunk"}, {"kind", "Trigger"}}, {{"name", "Walk"}, {"kind", "Trigger"}}}}}}},
                        {"children", {{{"name", "Trail"}}}}});
     objects.push_back({{"name", "Bar"}, {"components", {{{"type", "FakeBar"}, {"fill", spec.barFill}}}}});
     objects.push_back({{"name", "Coins"}, {"components", {{{"type", "FakeCoins"}}}}});
@@ -124,7 +127,8 @@ std::string GameSceneJson(const GameSceneSpec& spec) {
                           {"components", {{{"type", "FakeBride"}, {"dressUpd", "Endings/Bride"}}, {{"type", "FakeDress"}}}}}}}});
     objects.push_back({{"name", "Cameras"},
                        {"children",
-                        {Screen("MenuCam", true),
+                        {{{"name", "Main"}, {"components", {{{"type", "DistortionEffect"}, {"enabled", false}, {"strength", 0.0}}}}},
+                         Screen("MenuCam", true),
                          {{"name", "Follow"}, {"active", false}, {"components", {{{"type", "FakeFollow"}}}}},
                          Screen("SSCamera", false)}}});
     // The steering area under everything; the fail screens' buttons above it.
@@ -170,6 +174,7 @@ std::string GameSceneJson(const GameSceneSpec& spec) {
                           {"movingCamera", "Cameras/Follow"},
                           {"MenuCam", "Cameras/MenuCam"},
                           {"SSCamera", "Cameras/SSCamera"},
+                          {"distortionEffect", "Cameras/Main"},
                           {"Tutorial", "Canvas/Tutorial"},
                           {"Menu", "Canvas/Menu"},
                           {"GamePlayScreen", "Canvas/GamePlay"},
@@ -211,6 +216,15 @@ FlowTest::FlowTest() {
     services->AddComponent<SoundManager>()->soundData = {
         {SoundType::ButtonClick, "ButtonClick"}, {SoundType::Fail, "Fail"}, {SoundType::Win, "Win"}};
     services->AddComponent<AdsManager>();
+    for (const char* effect : {"Wind", "Rain"})
+        WriteFile(std::string("resources/Effects/") + effect + ".json",
+                  json{{"object",
+                        {{"name", effect},
+                         {"components", {{{"type", "ParticleSystem"}, {"duration", 5.0}, {"playOnAwake", false}}}}}}}
+                      .dump());
+    services->AddComponent<ParticleManager>()->particleData = {
+        {ParticleType::Wind, engine::Resources::LoadTemplate("Effects/Wind"), nullptr},
+        {ParticleType::Rain, engine::Resources::LoadTemplate("Effects/Rain"), nullptr}};
     services->SetActive(true);
 }
 

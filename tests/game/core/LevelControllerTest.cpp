@@ -1,7 +1,10 @@
 // The level controller's run: start, fails, restart, the finish-line hand-over and completion.
 #include <gtest/gtest.h>
 
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/ads/AdsManager.h"
+#include "game/services/ParticleManager.h"
 #include "game/core/GameData.h"
 #include "tests/game/core/FlowFixture.h"
 
@@ -177,6 +180,92 @@ TEST_F(LevelControllerTest, AfterTheFifthSceneTheIdleSceneLeadsBackToTheFirst) {
     ASSERT_TRUE(StepUntilSceneChange());
     EXPECT_EQ(scenes().activeScene().buildIndex(), 1);
     EXPECT_EQ(GameData::LevelNo(), 0);
+}
+
+class DrunkTest : public LevelControllerTest {
+protected:
+    engine::DistortionEffect& effect() { return *FindPath("Cameras/Main")->GetComponent<engine::DistortionEffect>(); }
+    /// Takes the trigger back so that the next check sees only later ones.
+    bool Fired(const char* trigger) {
+        const bool set = player().PrincessAnim->IsTriggerSet(trigger);
+        player().PrincessAnim->ResetTrigger(trigger);
+        return set;
+    }
+};
+
+TEST_F(DrunkTest, TheViewWobblesUpHoldsAndEasesOffThenTheMotherWalksOn) {
+    OpenGame();
+    Press(kSteeringPoint);
+    Fired("Walk");
+    manager().DrunkEffect();
+    EXPECT_TRUE(effect().enabled());
+    EXPECT_TRUE(Fired("Drunk"));
+    tw.RunSeconds(0.5f);
+    EXPECT_GT(effect().strength, 0.5f);
+    EXPECT_LT(effect().strength, 1.0f);
+    tw.RunSeconds(0.55f);
+    EXPECT_FLOAT_EQ(effect().strength, 1.0f);
+    tw.RunSeconds(1.85f);
+    EXPECT_FLOAT_EQ(effect().strength, 1.0f) << "held until 3 s after the start";
+    tw.RunSeconds(0.6f);
+    EXPECT_GT(effect().strength, 0.0f);
+    EXPECT_LT(effect().strength, 1.0f);
+    EXPECT_TRUE(effect().enabled());
+    EXPECT_FALSE(Fired("Walk"));
+    tw.RunSeconds(0.6f);
+    EXPECT_FLOAT_EQ(effect().strength, 0.0f);
+    EXPECT_FALSE(effect().enabled());
+    EXPECT_TRUE(Fired("Walk"));
+}
+
+TEST_F(DrunkTest, AFailSwitchesTheWobbleOff) {
+    OpenGame();
+    Press(kSteeringPoint);
+    manager().DrunkEffect();
+    tw.RunSeconds(1.5f);
+    manager().LvlFail();
+    EXPECT_FALSE(effect().enabled());
+}
+
+TEST_F(DrunkTest, WithoutAnEffectTheMotherStillWalksOnAfterFourSeconds) {
+    OpenGame();
+    manager().distortionEffect.reset();
+    Press(kSteeringPoint);
+    Fired("Walk");
+    manager().DrunkEffect();
+    EXPECT_TRUE(Fired("Drunk"));
+    tw.RunSeconds(3.9f);
+    EXPECT_FALSE(Fired("Walk"));
+    tw.RunSeconds(0.2f);
+    EXPECT_TRUE(Fired("Walk"));
+}
+
+TEST_F(LevelControllerTest, WeatherFollowsThePlayerAndOneKindReplacesTheOther) {
+    OpenGame();
+    FindPath("Player")->transform().SetPosition({1.0f, 0.0f, 10.0f});
+    std::string error;
+    ASSERT_TRUE(engine::InvokeMethod(manager(), "SpawnWind", true, &error)) << error;
+    engine::GameObject* wind = ParticleManager::Instance->particleData[0].particleHolder.get();
+    ASSERT_NE(wind, nullptr);
+    EXPECT_TRUE(wind->activeInHierarchy());
+    EXPECT_EQ(wind->transform().parent(), &FindPath("Player")->transform());
+    const glm::vec3 windAt = wind->transform().position();
+    EXPECT_NEAR(windAt.x, -3.24f, 1e-4f);
+    EXPECT_NEAR(windAt.y, 2.34f, 1e-4f);
+    EXPECT_NEAR(windAt.z, 13.0f, 1e-4f);
+    EXPECT_NEAR(wind->transform().eulerAngles().x, 270.0f, 1e-3f) << "pointing down, -90 degrees";
+    EXPECT_TRUE(wind->GetComponent<engine::ParticleSystem>()->loop);
+
+    ASSERT_TRUE(engine::InvokeMethod(manager(), "SpawnRain", false, &error)) << error;
+    EXPECT_FALSE(wind->activeInHierarchy()) << "the wind stops when the rain starts";
+    engine::GameObject* rain = ParticleManager::Instance->particleData[1].particleHolder.get();
+    ASSERT_NE(rain, nullptr);
+    EXPECT_TRUE(rain->activeInHierarchy());
+    const glm::vec3 rainAt = rain->transform().position();
+    EXPECT_NEAR(rainAt.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(rainAt.y, 4.53f, 1e-4f);
+    EXPECT_NEAR(rainAt.z, 11.66f, 1e-4f);
+    EXPECT_FALSE(rain->GetComponent<engine::ParticleSystem>()->loop);
 }
 
 TEST_F(LevelControllerTest, TheScreenshotButtonShowsItsCameraThenItsPanel) {

@@ -41,9 +41,16 @@ protected:
         }
         counter.Run(tw, 2.0f);
     }
+    /// Pickup chimes played so far: either clip of the Pick1 cue, at half volume.
     std::size_t PickCues() {
         auto* backend = dynamic_cast<engine::NullAudio*>(&engine::Audio::Get().backend());
-        return backend ? backend->OneShotCount("Pick1") : 0;
+        if (!backend) return 0;
+        std::size_t n = 0;
+        for (const engine::AudioEvent& e : backend->events())
+            if (e.kind == engine::AudioEvent::Kind::OneShot && (e.clip == "Pick1" || e.clip == "Pick") &&
+                std::abs(e.volume - 0.5f) < 1e-4f)
+                ++n;
+        return n;
     }
 };
 

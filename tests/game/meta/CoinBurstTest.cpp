@@ -1,6 +1,7 @@
 // The coin fly-out: the pool, burst sizes, the stored count, low-memory devices and the flight.
 #include <gtest/gtest.h>
 
+#include "engine/render/Camera.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/RectNode.h"
 #include "game/meta/CoinsGenerator.h"
@@ -195,6 +196,55 @@ TEST_F(CoinBurstTest, CoinsLandOnTheCounterOnEveryScreenShape) {
         EXPECT_LT(glm::distance(ScreenPoint(&coin->gameObject()), ScreenPoint(Path("Canvas/Counter"))), 0.5f);
         engine::DestroyImmediate(Path("Canvas"));
     }
+}
+
+class WorldTargetTest : public MetaTest {
+protected:
+    /// A level controller with a main camera at the origin looking along +z, a box at z = 20,
+    /// and a generator whose coins fly to world objects.
+    CoinsGenerator& BuildScene() {
+        Build(R"([
+            {"name": "Main Camera", "components": [{"type": "Camera"}]},
+            {"name": "Box", "position": [2, 1, 20]},
+            {"name": "Level", "components": [{"type": "LevelProperty"}]},
+            {"name": "GameManager", "components": [{"type": "GameManager", "Levels": ["Level"], "MainCamera": "Main Camera"}]}])");
+        Build(CoinCanvasJson(1, 1, 0.0f));
+        Path("Canvas/Generator/Coin")->GetComponent<MoveCoins>()->IsWordPosition = true;
+        tw.Step();
+        return *Path("Canvas/Generator")->GetComponent<CoinsGenerator>();
+    }
+    glm::vec2 BoxOnScreen() {
+        return glm::vec2(Path("Main Camera")->GetComponent<engine::Camera>()->WorldToScreenPoint(Path("Box")->transform().position()));
+    }
+    engine::testing::LogCapture log;  // the level has no track content to load
+};
+
+TEST_F(WorldTargetTest, ACoinFliesToAWorldObjectAndStaysOnItWhileItShrinks) {
+    CoinsGenerator& generator = BuildScene();
+    generator.Generate(engine::Ref<engine::GameObject>(Path("Box")), 1);
+    MoveCoins* coin = generator.PollingArray[0].get();
+    while (!coin->gameObject().activeSelf()) tw.Step();
+    tw.RunSeconds(0.25f);
+    ASSERT_NE(BoxOnScreen(), ScreenPoint(Path("Canvas/Generator"))) << "the box is somewhere else on screen";
+    EXPECT_LT(glm::distance(ScreenPoint(&coin->gameObject()), BoxOnScreen()), 0.5f);
+
+    Path("Box")->transform().SetPosition({-3.0f, -1.0f, 15.0f});
+    tw.Step();
+    EXPECT_TRUE(coin->gameObject().activeSelf());
+    EXPECT_LT(glm::distance(ScreenPoint(&coin->gameObject()), BoxOnScreen()), 0.5f) << "it follows the object as it shrinks";
+}
+
+TEST_F(WorldTargetTest, ACoinWhoseObjectIsBehindTheCameraStaysWhereItIs) {
+    CoinsGenerator& generator = BuildScene();
+    Path("Box")->transform().SetPosition({0.0f, 0.0f, -10.0f});
+    generator.Generate(engine::Ref<engine::GameObject>(Path("Box")), 1);
+    MoveCoins* coin = generator.PollingArray[0].get();
+    while (!coin->gameObject().activeSelf()) tw.Step();
+    const glm::vec2 popped = ScreenPoint(&coin->gameObject());
+    tw.RunSeconds(0.4f);
+    EXPECT_EQ(ScreenPoint(&coin->gameObject()), popped);
+    tw.RunSeconds(0.5f);
+    EXPECT_FALSE(coin->gameObject().activeSelf()) << "it still goes back to the pool";
 }
 
 }  // namespace

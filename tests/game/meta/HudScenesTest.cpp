@@ -88,7 +88,8 @@ TEST_F(HudScenesTest, CompletingALevelFliesCoinsToTheCounterWhileItCountsUp) {
     ASSERT_GT(reward, counter.threshold);
 
     GameManager::Instance->LvlComplete(5.0f);
-    const glm::vec2 icon = ScreenPoint(Path("Canvas/Coins/Icon"));
+    // Coins land on the middle of the counter's coin icon.
+    const glm::vec2 icon = Path("Canvas/Coins/Icon")->GetComponent<engine::RectNode>()->screenRect().center();
     FlightCounter flights(*generator);
     int arrived = 0;
     std::vector<int> shown;

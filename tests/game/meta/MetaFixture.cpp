@@ -7,6 +7,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/ui/RectNode.h"
 #include "game/GameTypes.h"
+#include "game/ads/AdsManager.h"
 #include "game/meta/CoinsGenerator.h"
 #include "game/meta/MoveCoins.h"
 #include "game/meta/ScreenPoint.h"
@@ -59,6 +60,7 @@ void SceneTest::Open(const std::string& name) {
 
 void MetaTest::SetDeviceMemory(int mb) {
     tw.world().Module<engine::Platform>().systemInfo() = engine::SystemInfo::Fixed(mb);
+    tw.world().Module<RamCache>().RamSize = -1.0f;  // read again, as at the start of a run
 }
 
 int BusyCoins(const CoinsGenerator& generator) {
