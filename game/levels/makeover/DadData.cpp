@@ -11,6 +11,8 @@
 namespace game {
 
 void DadData::OnTriggerEnter(engine::Collider& other) {
+    // A father switched off by a choice made in the same physics step stays out of it.
+    if (const engine::Collider* own = collider.get(); own && !own->enabled()) return;
     if (other.gameObject().CompareTag("Player")) OnSelect();
 }
 
