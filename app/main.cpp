@@ -1,7 +1,9 @@
 // The game program: the engine's main loop with the game's component types.
 #include "app/demo/DemoComponents.h"
+#include "bench/LevelBench.h"
 #include "engine/app/Application.h"
 #include "game/GameTypes.h"
+#include "tools/ToolModes.h"
 
 int main(int argc, char** argv) {
     engine::AppSetup setup;
@@ -9,5 +11,7 @@ int main(int argc, char** argv) {
         game::RegisterGameTypes();
         demo::RegisterDemoTypes();
     };
+    tools::AddToolModes(setup);
+    bench::AddBenchMode(setup);
     return engine::RunApplication(argc, argv, setup);
 }

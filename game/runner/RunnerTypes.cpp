@@ -8,6 +8,7 @@
 #include "game/runner/ChangeRampWidth.h"
 #include "game/runner/DrunkEffect.h"
 #include "game/runner/ExtraPath.h"
+#include "game/runner/FigurePose.h"
 #include "game/runner/FinishLine.h"
 #include "game/runner/FixedTouchField.h"
 #include "game/runner/Hit.h"
@@ -17,12 +18,14 @@
 #include "game/runner/MultiEnv.h"
 #include "game/runner/PlayerMovement.h"
 #include "game/runner/RampRewards.h"
+#include "game/services/ServiceTypes.h"
 
 namespace game {
 
 void RegisterRunnerTypes() {
     static const bool done = [] {
         RegisterCoreTypes();  // PlayerMovement inherits the fields of its core base
+        RegisterServiceTypes();  // the cues name sound types
         engine::RegisterEnum<HurdleType>("HurdleType", {{"Stumble", 0}, {"Kill", 1}});
         engine::RegisterEnum<BoosterType>("BoosterType", {{"fast", 0}, {"slow", 1}});
         engine::RegisterEnum<PathSide_Enum>("PathSide_Enum", {{"Mid", 0}, {"Left", 1}, {"Right", 2}});
@@ -30,6 +33,7 @@ void RegisterRunnerTypes() {
         engine::RegisterComponent<PlayerMovement>("PlayerMovement");
         engine::RegisterComponent<FixedTouchField>("FixedTouchField");
         engine::RegisterComponent<CamFollow>("CamFollow");
+        engine::RegisterComponent<FigurePose>("FigurePose");
         engine::RegisterComponent<FinishLine>("FinishLine");
         engine::RegisterComponent<Hurdle>("Hurdle");
         engine::RegisterComponent<Booster>("Booster");
