@@ -9,6 +9,10 @@
 
 namespace game {
 
+void FinishLine::Start() {
+    if (GameManager* manager = runner::Manager(); manager && !manager->FinishLine) manager->FinishLine = &gameObject();
+}
+
 void FinishLine::OnTriggerEnter(engine::Collider& other) {
     if (!runner::IsPlayer(other)) return;
     engine::Collider* trigger = collider ? collider.get() : gameObject().GetComponent<engine::Collider>();

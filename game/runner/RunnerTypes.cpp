@@ -37,7 +37,7 @@ void RegisterRunnerTypes() {
         engine::RegisterComponent<FinishLine>("FinishLine");
         engine::RegisterComponent<Hurdle>("Hurdle");
         engine::RegisterComponent<Booster>("Booster");
-        //DRUNK engine::RegisterComponent<DrunkEffect>("DrunkEffect");
+        engine::RegisterComponent<DrunkEffect>("DrunkEffect");
         engine::RegisterComponent<ChangeRampWidth>("ChangeRampWidth");
         engine::RegisterComponent<Hit>("Hit");
         engine::RegisterComponent<HitableObj>("HitableObj");

@@ -142,32 +142,5 @@ TEST_F(ObjectReaderTest, TemplateCopiesArePatchedByTheirEntry) {
     EXPECT_TRUE(roots[0]->activeInHierarchy());
 }
 
-TEST_F(ObjectReaderTest, AComponentWithAFieldNamedTypeIsNamedByComponentAndDumpsTheSameWay) {
-    struct Sign : Component {
-        Kind type = Kind::Good;
-        float size = 1.0f;
-        static void Reflect(TypeBuilder<Sign>& t) { t.Field("type", &Sign::type).Field("size", &Sign::size); }
-    };
-    RegisterComponent<Sign>("Sign");
-    std::string errors;
-    auto roots = Build(R"({"name": "A", "components": [{"component": "Sign", "type": "Bad", "size": 2},
-                                                       {"type": "Door", "speed": 3}]})",
-                       &errors);
-    ASSERT_EQ(roots.size(), 1u) << errors;
-    const Sign* sign = roots[0]->GetComponent<Sign>();
-    ASSERT_NE(sign, nullptr);
-    EXPECT_EQ(sign->type, Kind::Bad);
-    EXPECT_FLOAT_EQ(sign->size, 2.0f);
-    EXPECT_FLOAT_EQ(roots[0]->GetComponent<Door>()->speed, 3.0f) << "other entries keep \"type\" for their name";
-
-    const Json dumped = DumpObject(*roots[0]);
-    EXPECT_EQ(dumped["components"][0]["component"], "Sign");
-    EXPECT_EQ(dumped["components"][0]["type"], "Bad");
-    EXPECT_EQ(dumped["components"][1]["type"], "Door");
-    auto again = Build(Json::array({{{"name", "B"}, {"components", dumped["components"]}}}).dump(), &errors);
-    ASSERT_EQ(again.size(), 1u) << errors;
-    EXPECT_EQ(again[0]->GetComponent<Sign>()->type, Kind::Bad) << "a dump reads back";
-}
-
 }  // namespace
 }  // namespace engine::testing

@@ -31,6 +31,13 @@ TrackTest::TrackTest() {
     platform().memoryNotices().reclaimRequested.Subscribe([this] { ++reclaims; });
 }
 
+TrackTest::~TrackTest() { platform().ads().SetPresenter(nullptr); }
+
+void TrackTest::CloseAdsAtOnce() {
+    quitter_ = std::make_unique<engine::HeadlessAdPresenter>([this] { return platform().Now(); }, 0.0f);
+    platform().ads().SetPresenter(quitter_.get());
+}
+
 void TrackTest::ConfigureAds(float fill, bool reachable) {
     engine::AdSettings ads;
     for (engine::AdNetworkSettings* network : {&ads.primary, &ads.mediation}) {

@@ -5,9 +5,11 @@
 // Objects are placed from the real templates under Track/ and run into as the player would.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/platform/AdPresenter.h"
 #include "engine/platform/Platform.h"
 #include "game/meter/BarHandler.h"
 #include "game/runner/CrowdBase.h"
@@ -34,6 +36,7 @@ struct FakeCrowd : CrowdBase {
 class TrackTest : public RunnerTest {
 protected:
     TrackTest();
+    ~TrackTest() override;
 
     /// The level of `type` with the player standing at `start` (z 0 by default), not yet running.
     void Open(LevelType type, glm::vec3 start = glm::vec3(0.0f));
@@ -54,6 +57,8 @@ protected:
     engine::Platform& platform() { return world().Module<engine::Platform>(); }
     /// Short ads that fill with chance `fill`; `reachable` false takes the connection away.
     void ConfigureAds(float fill, bool reachable = true);
+    /// From now on every ad is closed as soon as it shows: a rewarded ad is declined.
+    void CloseAdsAtOnce();
     /// The effects the particle manager showed, with their positions.
     struct Effect {
         ParticleType type;
@@ -71,6 +76,9 @@ protected:
     engine::GameObject* bag = nullptr;
     engine::GameObject* trail = nullptr;
     int reclaims = 0;
+
+private:
+    std::unique_ptr<engine::HeadlessAdPresenter> quitter_;
 };
 
 }  // namespace game::testing

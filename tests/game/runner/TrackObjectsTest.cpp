@@ -6,6 +6,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/runner/Booster.h"
 #include "game/runner/ChangeRampWidth.h"
+#include "game/runner/DrunkEffect.h"
 #include "game/runner/FinishLine.h"
 #include "game/runner/HitableObj.h"
 #include "game/runner/Hurdle.h"
@@ -21,6 +22,7 @@ TEST_F(TrackTest, TheFinishLineHandsOverOnceAndTellsTheCrowdInASnatchRun) {
     auto* crowd = tw.Create("Crowd")->AddComponent<FakeCrowd>();
     engine::GameObject* line = Place("Track/FinishLine", {0.0f, 0.0f, 10.0f});
     Run();
+    EXPECT_EQ(manager->FinishLine.get(), line) << "the controller learns where the line is";
     reclaims = 0;
     ASSERT_GT(SecondsUntil([&] { return player->TempStop; }), 0.0f) << "the controller holds her for the ending";
     EXPECT_NEAR(player->transform().position().z, 9.4f, 0.3f) << "at the line";
@@ -126,6 +128,26 @@ TEST_P(PadTest, AFastPadBoostsAndASlowOneHalvesTheSpeedWhileTheStripesScroll) {
 INSTANTIATE_TEST_SUITE_P(Pads, PadTest,
                          ::testing::Values(PadCase{"fast", "Track/BoosterFast", 10.0f, 15.0f, 1.0f},
                                            PadCase{"slow", "Track/BoosterSlow", 5.0f, 10.0f, -1.0f}));
+
+class DrunkTest : public TrackTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DrunkTest, ThePuddleTripsHerRunsItsReactionAndMakesTheViewWobbleWhenDrunk) {
+    const bool drunk = GetParam();
+    Open(LevelType::CareerSelection);
+    engine::GameObject* puddle = Place("Track/DrunkPuddle", {0.0f, 0.0f, 8.0f});
+    auto& trigger = *puddle->GetComponent<DrunkEffect>();
+    trigger.drunk = drunk;
+    int reactions = 0;
+    trigger.OnPlayerHit.AddListener([&] { ++reactions; });
+    Run();
+    ASSERT_TRUE(RunPast(8.0f));
+    EXPECT_EQ(reactions, 1);
+    EXPECT_TRUE(player->PrincessAnim->IsTriggerSet("Stumble"));
+    EXPECT_EQ(player->PrincessAnim->IsTriggerSet("Drunk"), drunk) << "the level controller's drunk sequence";
+    EXPECT_FALSE(player->TempStop) << "she runs on";
+}
+
+INSTANTIATE_TEST_SUITE_P(Puddles, DrunkTest, ::testing::Bool());
 
 TEST_F(TrackTest, TwoOverlappingTriggersOfASideZoneKeepHerNarrowedUntilSheLeavesBoth) {
     Open(LevelType::CareerSelection);
