@@ -2,7 +2,9 @@
 #include "game/GameTypes.h"
 
 #include "game/core/CoreTypes.h"
+#include "game/endings/stairs/StairsTypes.h"
 #include "game/idle/IdleTypes.h"
+#include "game/levels/makeover/MakeoverTypes.h"
 #include "game/meta/MetaTypes.h"
 #include "game/meter/MeterTypes.h"
 #include "game/runner/RunnerTypes.h"
@@ -17,6 +19,8 @@ void RegisterGameTypes() {
     RegisterMetaTypes();
     RegisterMeterTypes();
     RegisterIdleTypes();
+    RegisterMakeoverTypes();
+    RegisterStairsTypes();
 }
 
 }  // namespace game

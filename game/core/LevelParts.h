@@ -90,6 +90,8 @@ public:
 class PrinceEndingBase : public engine::Component {
 public:
     virtual void OnStartMove() = 0;
+    /// The bride passed a stair point.
+    virtual void OnUpdate() {}
 };
 
 class StairsEndingBase : public engine::Component {

@@ -80,6 +80,12 @@ public:
     engine::Ref<engine::GameObject> Bag;
     /// Ease of an item shrinking into the bag, over 0..1; the game's default ease when empty.
     engine::Curve BagItemScale;
+    /// Where a chosen father stands beside her (baby-raise levels).
+    engine::Ref<engine::GameObject> husbandPosition;
+    /// The node that carries the child figures; it leaves her at the stairs and climbs them.
+    engine::Ref<engine::GameObject> babiesHolder;
+    /// The life-stage figures under babiesHolder, youngest first; the last one is the grown-up.
+    std::vector<engine::Ref<engine::Animator>> evolutionbabies;
 
     // --- run-time state ---
     /// False: the forward speed is taken as 0 (steering still works) and the stack does not sway.
