@@ -2,7 +2,9 @@
 #include "game/GameTypes.h"
 
 #include "game/core/CoreTypes.h"
+#include "game/idle/IdleTypes.h"
 #include "game/meta/MetaTypes.h"
+#include "game/meter/MeterTypes.h"
 #include "game/runner/RunnerTypes.h"
 #include "game/services/ServiceTypes.h"
 
@@ -13,6 +15,8 @@ void RegisterGameTypes() {
     RegisterServiceTypes();
     RegisterRunnerTypes();
     RegisterMetaTypes();
+    RegisterMeterTypes();
+    RegisterIdleTypes();
 }
 
 }  // namespace game

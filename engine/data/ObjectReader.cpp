@@ -245,11 +245,13 @@ void ObjectReader::ReadComponents(GameObject& object, const Json& list) {
         const Json& spec = list[i];
         ctx.objectPath = objectPath;
         ctx.fieldPath = "components[" + std::to_string(i) + "]";
-        if (!spec.is_object() || !spec.contains("type") || !spec["type"].is_string()) {
-            ctx.Error("a component needs a \"type\" name");
+        // A type with a field called "type" is named under "component" instead.
+        const char* typeKey = spec.is_object() && spec.contains("component") ? "component" : "type";
+        if (!spec.is_object() || !spec.contains(typeKey) || !spec[typeKey].is_string()) {
+            ctx.Error("a component needs a \"type\" (or \"component\") name");
             continue;
         }
-        const std::string type = spec["type"].get<std::string>();
+        const std::string type = spec[typeKey].get<std::string>();
         const TypeInfo* info = TypeRegistry::Instance().Find(type);
         if (!info || !info->isComponent()) {
             ctx.Error("unknown component type '" + type + "'");
@@ -260,7 +262,7 @@ void ObjectReader::ReadComponents(GameObject& object, const Json& list) {
         if (!component) component = object.AddComponent(info->create());
         void* target = info->fromComponent(component);
         for (const auto& [key, value] : spec.items()) {
-            if (key == "type") continue;
+            if (key == typeKey) continue;
             ctx.fieldPath = type + "." + key;
             if (key == "enabled") {
                 bool enabled = true;

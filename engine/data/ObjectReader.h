@@ -7,6 +7,9 @@
 //    "components": [{"type": "Rigidbody", "isKinematic": true}],
 //    "children": [ ... ]}
 //
+// A component whose type has a field called "type" is named under "component" instead:
+// {"component": "SpawnObj", "type": "Prop"}.
+//
 // References in fields are "#id", "@resource/path" or a path of names from one of the file's
 // root objects ("Level/Door"). Every problem is reported with the file, object path and field.
 #pragma once

@@ -97,6 +97,8 @@ public:
 
     const TypeInfo* Find(std::string_view name) const;
     const TypeInfo* Find(std::type_index type) const;
+    /// The registered table itself, for ExtendType; nullptr when the type is not registered.
+    TypeInfo* FindMutable(std::type_index type);
     /// The registered type of a component instance, or nullptr.
     const TypeInfo* TypeOf(const Component& component) const { return Find(typeid(component)); }
     const EnumInfo* FindEnum(std::type_index type) const;
@@ -359,6 +361,24 @@ const TypeInfo& RegisterStruct(std::string name) {
     TypeBuilder<S> builder(*info);
     S::Reflect(builder);
     return TypeRegistry::Instance().Add(std::move(info));
+}
+
+/// Adds fields and methods to a type registered earlier, from a module that completes the types
+/// they name (a controller in an early module whose fields point at a later module's components).
+/// Names the table already has stay as they are, so extending twice changes nothing. False when
+/// C is not registered.
+template <class C>
+bool ExtendType(const std::function<void(TypeBuilder<C>&)>& add) {
+    TypeInfo* info = TypeRegistry::Instance().FindMutable(typeid(C));
+    if (!info) return false;
+    TypeInfo extra;
+    TypeBuilder<C> builder(extra);
+    add(builder);
+    for (FieldInfo& f : extra.fields)
+        if (!info->FindField(f.name)) info->fields.push_back(std::move(f));
+    for (MethodInfo& m : extra.methods)
+        if (!info->FindMethod(m.name)) info->methods.push_back(std::move(m));
+    return true;
 }
 
 /// Registers the value names of an enum: RegisterEnum<ItemType>("ItemType", {{"Good", 0}, {"Bad", 1}}).

@@ -21,7 +21,9 @@ Json DumpObject(const GameObject& object) {
     Json components = Json::array();
     for (const auto& c : object.components()) {
         const TypeInfo* info = TypeRegistry::Instance().TypeOf(*c);
-        Json entry = {{"type", info ? info->name : "Component"}, {"enabled", c->enabled()}};
+        // Named as the reader takes it back: under "component" when "type" is one of its fields.
+        const char* typeKey = info && info->FindField("type") ? "component" : "type";
+        Json entry = {{typeKey, info ? info->name : "Component"}, {"enabled", c->enabled()}};
         if (info) {
             void* self = info->fromComponent(c.get());
             for (const FieldInfo& f : info->fields) entry[f.name] = f.write(f.access(self), ctx);

@@ -51,5 +51,27 @@ TEST_F(StateDumpTest, DumpsFieldsAndReferencesAsPaths) {
     EXPECT_NE(HashState(DumpObject(*roots[0])), before);
 }
 
+// A component with a field called "type", which data names under "component".
+struct Spawner : Component {
+    Kind type = Kind::Good;
+    static void Reflect(TypeBuilder<Spawner>& t) { t.Field("type", &Spawner::type); }
+};
+
+TEST_F(StateDumpTest, AFieldCalledTypeReadsAndDumpsBesideTheComponentsName) {
+    RegisterComponent<Spawner>("Spawner");
+    std::string errors;
+    auto roots = Build(R"({"name": "Root", "components": [{"component": "Spawner", "type": "Bad"}]})", &errors);
+    ASSERT_EQ(roots.size(), 1u) << errors;
+    EXPECT_EQ(roots[0]->GetComponent<Spawner>()->type, Kind::Bad);
+
+    Json dump = DumpObject(*roots[0]);
+    EXPECT_EQ(dump["components"][0]["component"], "Spawner");
+    EXPECT_EQ(dump["components"][0]["type"], "Bad");
+    dump["name"] = "Again";
+    auto again = Build(dump.dump(), &errors);
+    ASSERT_EQ(again.size(), 1u) << errors;
+    EXPECT_EQ(again[0]->GetComponent<Spawner>()->type, Kind::Bad) << "a dump reads back";
+}
+
 }  // namespace
 }  // namespace engine::testing

@@ -69,7 +69,12 @@ TEST_F(ProjectScenesTest, TheSplashOpensTheGameSceneForTheStoredLevelNo) {
     GameManager::Instance->LvlComplete(0.0f);
     tw.RunSeconds(1.2f);
     EXPECT_EQ(scenes().activeScene().name(), "Idle Part");
-    tw.RunSeconds(3.5f);
+    // The player walks out through the market's exit gate.
+    engine::GameObject* exit = engine::GameObject::Find("Exit");
+    engine::GameObject* player = engine::GameObject::FindWithTag("Player");
+    ASSERT_TRUE(exit && player);
+    player->transform().SetPosition(exit->transform().position() + glm::vec3(0.0f, 1.0f, 0.0f));
+    tw.RunSeconds(2.5f);
     EXPECT_EQ(scenes().activeScene().buildIndex(), 5) << "the idle scene leads on to the next game scene";
 }
 

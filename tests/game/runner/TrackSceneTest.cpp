@@ -6,7 +6,7 @@
 #include "engine/app/Application.h"
 #include "engine/data/Data.h"
 #include "engine/ui/Ui.h"
-#include "game/runner/RunnerTypes.h"
+#include "game/GameTypes.h"
 #include "tests/game/runner/RunnerFixture.h"
 
 namespace game::testing {
@@ -16,7 +16,7 @@ class TrackSceneTest : public ::testing::Test {
 protected:
     TrackSceneTest() {
         engine::RegisterEngineTypes();
-        RegisterRunnerTypes();
+        RegisterGameTypes();  // the track holds the meter and the services too
         std::string error;
         EXPECT_TRUE(engine::LoadProject(tw.world(), engine::DefaultAssetsRoot(), error)) << error;
         auto op = tw.world().scenes().LoadScene("Runner Track");

@@ -1,0 +1,25 @@
+// The goodness of things on the track, the icons over choices, and the registration of the
+// meter's component types. The mother's grades are ClothCatergory (game/core).
+#pragma once
+
+namespace game {
+
+/// Whether an item, gate, person or outfit is a good or a bad influence.
+enum class ItemType {
+    Good = 0,
+    Bad = 1,
+};
+
+/// Which icon a holder floating over a choice shows.
+enum class IconType {
+    Positive = 0,
+    negative = 1,
+};
+
+/// The alignment bar, icons, costumes, the mother's reactions, pickables, spawners and gates, and
+/// the level controller's pickableData and gatesData fields. Registers the runner's types first
+/// (the costume controller inherits their base's fields); idempotent. The engine's render types
+/// must be registered for the templates, which are made of meshes, sprites and particles.
+void RegisterMeterTypes();
+
+}  // namespace game

@@ -1,0 +1,153 @@
+// The shipped idle scene, played as a person would: the finger on the joystick walks the mother
+// to the starter stall, she buys it, walks out through the door and the exit gate; on a later
+// visit the done control takes her back to the game.
+#include <gtest/gtest.h>
+
+#include "engine/app/Application.h"
+#include "engine/data/Data.h"
+#include "engine/platform/Platform.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/RectNode.h"
+#include "game/GameTypes.h"
+#include "game/core/GameData.h"
+#include "game/idle/IdleManager.h"
+#include "game/idle/MarketLook.h"
+#include "game/idle/UnlockStall.h"
+#include "tests/support/TestWorld.h"
+
+namespace game::testing {
+namespace {
+
+// The joystick's resting place and reach in the scene, in canvas units.
+constexpr glm::vec2 kStick{540.0f, 330.0f};
+constexpr float kReach = 150.0f;
+
+class MarketSceneTest : public ::testing::Test {
+protected:
+    MarketSceneTest() {
+        engine::RegisterEngineTypes();
+        RegisterGameTypes();
+        std::string error;
+        EXPECT_TRUE(engine::LoadProject(tw.world(), engine::DefaultAssetsRoot(), error)) << error;
+    }
+
+    void OpenMarket() {
+        auto op = tw.world().scenes().LoadScene("Idle Part");
+        tw.Step(2);
+        ASSERT_TRUE(op->isDone() && !op->failed()) << op->error();
+    }
+    engine::GameObject& Find(const char* path) {
+        const std::string p(path);
+        const std::size_t slash = p.find('/');
+        for (engine::GameObject* root : tw.world().scenes().activeScene().GetRootGameObjects()) {
+            if (root->name() != p.substr(0, slash)) continue;
+            if (slash == std::string::npos) return *root;
+            if (engine::Transform* t = root->transform().Find(p.substr(slash + 1))) return t->gameObject();
+        }
+        throw std::runtime_error("the market has no " + p);
+    }
+    glm::vec2 PlayerXZ() {
+        const glm::vec3 p = Find("Player").transform().position();
+        return {p.x, p.z};
+    }
+    static glm::vec2 ToScreen(glm::vec2 canvas) { return {canvas.x, 1920.0f - canvas.y}; }
+
+    /// Holds the stick towards `target` (world x, z) until the mother is within `near` of it.
+    bool WalkTo(glm::vec2 target, float near = 0.3f, float maxSeconds = 12.0f) {
+        engine::Input::Inject(engine::PointerEvent::Down(ToScreen(kStick)));
+        tw.Step();
+        bool arrived = false;
+        for (float t = 0.0f; t < maxSeconds && !arrived; t += tw.frameSeconds()) {
+            const glm::vec2 to = target - PlayerXZ();
+            arrived = glm::length(to) < near;
+            // Stick up is world +z, so the world direction is the stick direction.
+            const glm::vec2 tilt = arrived ? glm::vec2(0.0f) : glm::normalize(to) * kReach;
+            engine::Input::Inject(engine::PointerEvent::Move(ToScreen(kStick + tilt)));
+            tw.Step();
+        }
+        engine::Input::Inject(engine::PointerEvent::Up(ToScreen(kStick)));
+        tw.Step();
+        return arrived;
+    }
+    void Tap(engine::GameObject& ui) {
+        const glm::vec2 centre = ui.GetComponent<engine::RectNode>()->screenRect().center();
+        engine::Input::Inject(engine::PointerEvent::Down(centre));
+        tw.Step();
+        engine::Input::Inject(engine::PointerEvent::Up(centre));
+        tw.Step();
+    }
+    std::vector<std::string> AdPlacements() {
+        std::vector<std::string> out;
+        auto& sink = dynamic_cast<engine::MemoryAnalytics&>(tw.world().Module<engine::Platform>().analytics());
+        for (const auto& e : sink.customs())
+            if (e.name == "Ads" && e.pieces.size() == 2) out.push_back(e.pieces[0] + " " + e.pieces[1]);
+        return out;
+    }
+
+    engine::testing::TestWorld tw;
+};
+
+const char* const kStalls[] = {"Fruit Stall", "Bakery Stall", "Flower Stall", "Toy Stall", "Fish Stall", "Ice Cream Stall"};
+
+TEST_F(MarketSceneTest, AFirstVisitBuysTheStarterStallAndLeavesThroughTheDoor) {
+    OpenMarket();
+    EXPECT_EQ(GameData::Coins(), 1000);
+    for (const char* stall : kStalls)
+        EXPECT_EQ(Find(stall).activeInHierarchy(), stall == kStalls[0]) << stall;
+    EXPECT_TRUE(Find("Guide").activeInHierarchy());
+    EXPECT_TRUE(Find("HUD/Tutorial").activeInHierarchy());
+    const int price = Find("Fruit Stall").GetComponent<UnlockStall>()->RemainigPriceToUnlock;
+    ASSERT_LE(price, 1000) << "the first stall can be bought on a first visit";
+
+    const glm::vec3 pad = Find("Fruit Stall/Locked/Pad").transform().position();
+    ASSERT_TRUE(WalkTo({pad.x, pad.z})) << "the mother never reached the starter stall's pad";
+    EXPECT_FALSE(Find("HUD/Tutorial").activeInHierarchy()) << "the hint goes at the first touch";
+    tw.RunSeconds(4.0f);
+    ASSERT_TRUE(Find("Fruit Stall").GetComponent<UnlockStall>()->IsUnlocked);
+    EXPECT_EQ(GameData::Coins(), 1000 - price);
+    EXPECT_EQ(IdleManager::UnlockCount(), 1);
+    for (const char* stall : kStalls) EXPECT_TRUE(Find(stall).activeInHierarchy()) << stall;
+    EXPECT_TRUE(Find("Fruit Stall/FruitStand").activeInHierarchy());
+
+    // Out through the middle of the square, the door and the gate behind it.
+    ASSERT_TRUE(WalkTo({0.0f, pad.z}));
+    const DoorPose& door = *Find("Exit Door").GetComponent<DoorPose>();
+    float widest = 0.0f;
+    const float gateZ = Find("Exit").transform().position().z;
+    engine::Input::Inject(engine::PointerEvent::Down(ToScreen(kStick)));
+    tw.Step();
+    engine::Input::Inject(engine::PointerEvent::Move(ToScreen(kStick + glm::vec2(0.0f, kReach))));
+    bool left = false;
+    const engine::Scene* market = &tw.world().scenes().activeScene();
+    for (int frame = 0; frame < 60 * 12 && !left; ++frame) {
+        tw.Step();
+        left = &tw.world().scenes().activeScene() != market;
+        if (!left) widest = std::max(widest, std::abs(door.Angle()));
+    }
+    ASSERT_TRUE(left) << "the exit gate at z " << gateZ << " was never reached";
+    EXPECT_GT(widest, 90.0f) << "the door opened for her";
+    EXPECT_EQ(tw.world().scenes().activeScene().buildIndex(), 1);
+    tw.RunSeconds(25.0f);
+    EXPECT_EQ(AdPlacements(), std::vector<std::string>{"interstitial Idle_End"});
+}
+
+TEST_F(MarketSceneTest, ALaterVisitShowsEveryStallAndTheDoneControlLeaves) {
+    engine::Platform::Store().SetInt("UnlockCount", 1);
+    GameData::SetLevelNo(2);
+    OpenMarket();
+    for (const char* stall : kStalls) EXPECT_TRUE(Find(stall).activeInHierarchy()) << stall;
+    EXPECT_FALSE(Find("Guide").activeInHierarchy());
+    tw.RunSeconds(14.5f);
+    EXPECT_FALSE(Find("HUD/Done").activeInHierarchy());
+    tw.RunSeconds(0.6f);
+    ASSERT_TRUE(Find("HUD/Done").activeInHierarchy());
+    const engine::Scene* market = &tw.world().scenes().activeScene();
+    Tap(Find("HUD/Done"));
+    for (int frame = 0; frame < 120 && &tw.world().scenes().activeScene() == market; ++frame) tw.Step();
+    EXPECT_EQ(tw.world().scenes().activeScene().buildIndex(), 3);
+    tw.RunSeconds(25.0f);
+    EXPECT_EQ(AdPlacements(), std::vector<std::string>{"interstitial Idle_Done"});
+}
+
+}  // namespace
+}  // namespace game::testing
