@@ -77,7 +77,9 @@ bool MarketWalk::Clear(engine::World& world, const engine::GameObject& walker, g
     if (length < 1e-3f) return true;
     const glm::vec2 dir = along / length;
     const glm::vec2 side(-dir.y, dir.x);
-    const unsigned mask = engine::LayerMask::kEverything & ~(1u << walker.layer());
+    // Every layer: the walker shares hers with the market's solids, and a ray starting inside
+    // her own body does not hit it.
+    const unsigned mask = engine::LayerMask::kEverything;
     // Three rays a body's width apart at waist height.
     for (float offset : {-0.35f, 0.0f, 0.35f}) {
         const glm::vec2 start = from + side * offset;
@@ -240,6 +242,11 @@ void MarketWalk::Play(engine::World& world, engine::GameObject& market, Finger& 
             break;
         }
         case Phase::Leave:
+            // Coins may arrive after the choice (the market's floor is paid when it starts).
+            if (buyStalls_ && NextStall(world, at)) {
+                phase_ = Phase::Choose;
+                break;
+            }
             if (gate && WalkRoute(world, *walker, finger, 0.1f)) PlanRoute(world, *walker, XZ(*gate));
             break;
     }

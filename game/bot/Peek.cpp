@@ -116,7 +116,7 @@ float HalfWidthX(const engine::GameObject& object) {
         hi = std::max(hi, centre.x + half.x);
         any = true;
     }
-    return any ? std::max(x0 - lo, hi - x0) : 0.0f;
+    return any ? std::max({x0 - lo, hi - x0, 0.05f}) : 0.0f;
 }
 
 }  // namespace game::bot

@@ -15,11 +15,11 @@ struct Rule {
     ThingKind kind;
 };
 
-// The track's pieces by registered type.
+// The track's pieces by registered type. Hurdles, speed pads and the candidate fathers are
+// items too: run into the good ones, keep clear of the bad ones.
 constexpr Rule kRules[] = {
-    {"Pickable", ThingKind::Item},
-    {"GatesHandler", ThingKind::Doors},
-    {"FinishLine", ThingKind::Finish},
+    {"Pickable", ThingKind::Item},  {"Hurdle", ThingKind::Item},        {"Booster", ThingKind::Item},
+    {"DadData", ThingKind::Item},   {"GatesHandler", ThingKind::Doors}, {"FinishLine", ThingKind::Finish},
 };
 
 float Sign(float v) { return v > 0.0f ? 1.0f : (v < 0.0f ? -1.0f : 0.0f); }
@@ -61,6 +61,13 @@ void TrackReader::Gather(engine::World& world) {
 float TrackReader::ItemGoodness(engine::World& world, const engine::GameObject& object, const std::string& type) const {
     const engine::Component* item = ComponentNamed(object, type);
     if (!item) return 0.0f;
+    // A stumble costs time and usually meter; a killing hurdle ends the runs it can end.
+    if (type == "Hurdle") {
+        const float value = FloatOf(*item, "Value");
+        return NameOf(*item, "type") == "Stumble" && value > 0.0f ? 1.0f : -1.0f;
+    }
+    if (type == "Booster") return NameOf(*item, "boostType") == "slow" ? -1.0f : 1.0f;
+    if (type == "DadData") return GoodnessOfType(NameOf(*item, "type"));
     if (BoolOf(*item, "onlyCollide")) return GoodnessOfType(NameOf(*item, "itemType"));
     const std::string key = NameOf(*item, "item");
     for (engine::GameObject* holder : ObjectsWith(world, "PickableData")) {
@@ -93,8 +100,9 @@ bool TrackReader::Describe(engine::World& world, Entry& entry, TrackThing& out) 
                 entry.goodnessKnown = true;
             }
             out.goodness = entry.goodness;
-            out.halfWidth = std::max(0.2f, HalfWidthX(*object));
-            return true;
+            // An item whose colliders are all off has had its effect (or its choice was made).
+            out.halfWidth = HalfWidthX(*object);
+            return out.halfWidth > 0.0f;
         case ThingKind::Doors: {
             const engine::Component* pair = ComponentNamed(*object, entry.type);
             engine::GameObject* left = pair ? ObjectOf(*pair, "leftGate") : nullptr;
