@@ -143,7 +143,7 @@ bool AutoPlayer::HandleAdOverlay() {
 engine::GameObject* AutoPlayer::SteeringArea() {
     if (engine::GameObject* a = area_.get(); a && a->activeInHierarchy()) return a;
     for (engine::GameObject* o : world().objects()) {
-        if (o->isPendingDestroy() || !o->activeInHierarchy()) continue;
+        if (!bot::InPlay(*o) || !o->activeInHierarchy()) continue;
         if (o->GetComponent<FixedTouchFieldBase>()) {
             area_ = o;
             return o;

@@ -39,12 +39,17 @@ engine::Component* ComponentNamed(const engine::GameObject& object, std::string_
     return info->getFrom(object);
 }
 
+bool InPlay(const engine::GameObject& object) {
+    if (object.isPendingDestroy()) return false;
+    return !object.scene() || object.scene()->kind() != engine::SceneKind::Templates;
+}
+
 std::vector<engine::GameObject*> ObjectsWith(engine::World& world, std::string_view typeName) {
     std::vector<engine::GameObject*> out;
     const engine::TypeInfo* info = engine::TypeRegistry::Instance().Find(typeName);
     if (!info || !info->isComponent()) return out;
     for (engine::GameObject* object : world.objects()) {
-        if (object->isPendingDestroy()) continue;
+        if (!InPlay(*object)) continue;
         if (info->getFrom(*object)) out.push_back(object);
     }
     return out;

@@ -22,6 +22,9 @@ namespace game::bot {
 /// or nullptr. Valid until the next destroy.
 engine::Component* ComponentNamed(const engine::GameObject& object, std::string_view typeName);
 
+/// In a loaded scene and not on its way out (templates wait in a scene of their own).
+bool InPlay(const engine::GameObject& object);
+
 /// Live objects of the loaded scenes carrying a component of `typeName`, active or not, in
 /// creation order. Valid until the next destroy.
 std::vector<engine::GameObject*> ObjectsWith(engine::World& world, std::string_view typeName);

@@ -36,7 +36,7 @@ float Utility(const TrackThing& t, float at, float radius, Chooser& chooser) {
             const float other = left ? t.rightValue : t.leftValue;
             const float u = Sign(taken - other) * (chooser.TakesGood(t.key) ? 1.0f : -1.0f);
             // The side is decided at x 0 exactly: stay clear of the seam.
-            return 2.0f * u * std::min(1.0f, std::abs(at) / 0.6f);
+            return 2.0f * u * std::min(1.0f, std::abs(at));
         }
         case ThingKind::Hazard: {
             const float off = std::abs(at - t.x);
