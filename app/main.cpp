@@ -1,7 +1,6 @@
 // The game program: the engine's main loop with the game's component types.
 #include "app/demo/DemoComponents.h"
 #include "engine/app/Application.h"
-#include "engine/core/World.h"
 #include "game/GameTypes.h"
 #include "game/bot/AutoPlayer.h"
 
@@ -11,11 +10,6 @@ int main(int argc, char** argv) {
         game::RegisterGameTypes();
         demo::RegisterDemoTypes();
     };
-    // --autoplay: the good policy, its choices seeded from the run's own seed.
-    setup.autoplay = [](engine::World& world) {
-        game::BotOptions options;
-        options.seed = world.random().NextUInt();
-        game::StartAutoPlayer(world, options);
-    };
+    setup.autoplay = game::AutoplayHook();  // the good policy
     return engine::RunApplication(argc, argv, setup);
 }

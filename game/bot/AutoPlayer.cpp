@@ -77,6 +77,13 @@ AutoPlayer& StartAutoPlayer(engine::World& world, const BotOptions& options) {
     return bot;
 }
 
+std::function<void(engine::World&)> AutoplayHook(BotOptions options) {
+    return [options](engine::World& world) mutable {
+        options.seed = world.random().NextUInt();
+        StartAutoPlayer(world, options);
+    };
+}
+
 void AutoPlayer::OnSceneChanged(const std::string& from, const std::string& to) {
     const bool fromGame = from.rfind("Game ", 0) == 0;
     if (fromGame && to == "Idle Part") ++stats_.levelsLeft;
@@ -96,8 +103,6 @@ void AutoPlayer::OnSceneChanged(const std::string& from, const std::string& to) 
 
 void AutoPlayer::FrameEnd() {
     engine::World& w = world();
-    static std::string lastDoing;
-    if (doing_ != lastDoing) { lastDoing = doing_; engine::Log::Info(engine::Concat("DBG t=", w.time().time, " ", doing_, " scene=", scene_)); }
     finger_->Update();
     engine::Scene& scene = w.scenes().activeScene();
     if (scene.id() != sceneId_) {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -99,5 +100,9 @@ private:
 
 /// Makes (or re-configures) the world's bot.
 AutoPlayer& StartAutoPlayer(engine::World& world, const BotOptions& options);
+
+/// The program's --autoplay: a bot with `options` whose own seed is drawn from the world's
+/// generator, so that --seed decides the bot's choices too.
+std::function<void(engine::World&)> AutoplayHook(BotOptions options = {});
 
 }  // namespace game
