@@ -10,6 +10,8 @@
 //   Texture.h        in-memory textures, gradients and sky ramps, built-in patterns, hex colours
 //   MeshRenderer.h   a primitive with a material and overrides
 //   Camera.h         Camera, DistortionEffect, Light
+//   SceneLighting.h  a scene's sky, fog and ambient light from its data
+//   TextureScroll.h  slides a renderer's texture (water stripes)
 //   ParticleSystem.h CPU particles with presets (hearts, puffs, confetti, rain, wind, sparkles)
 //   WorldRenderers.h LineRenderer, SpriteRenderer, TextMesh
 //   SpriteAtlas.h    generated sprites (panels, icons, particles) by name
@@ -31,5 +33,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SceneLighting.h"
+#include "engine/render/TextureScroll.h"
 #include "engine/render/Texture.h"
 #include "engine/render/WorldRenderers.h"

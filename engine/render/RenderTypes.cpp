@@ -4,6 +4,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SceneLighting.h"
+#include "engine/render/TextureScroll.h"
 #include "engine/render/WorldRenderers.h"
 
 namespace engine {
@@ -100,6 +102,8 @@ void RegisterRenderTypes() {
     RegisterComponent<LineRenderer>("LineRenderer");
     RegisterComponent<SpriteRenderer>("SpriteRenderer");
     RegisterComponent<TextMesh>("TextMesh");
+    RegisterComponent<SceneLighting>("SceneLighting");
+    RegisterComponent<TextureScroll>("TextureScroll");
 }
 
 }  // namespace engine

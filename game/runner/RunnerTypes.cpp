@@ -4,6 +4,7 @@
 #include "engine/data/Reflection.h"
 #include "game/core/CoreTypes.h"
 #include "game/runner/CamFollow.h"
+#include "game/runner/FigurePose.h"
 #include "game/runner/FixedTouchField.h"
 #include "game/runner/PlayerMovement.h"
 
@@ -15,6 +16,7 @@ void RegisterRunnerTypes() {
         engine::RegisterComponent<PlayerMovement>("PlayerMovement");
         engine::RegisterComponent<FixedTouchField>("FixedTouchField");
         engine::RegisterComponent<CamFollow>("CamFollow");
+        engine::RegisterComponent<FigurePose>("FigurePose");
         return true;
     }();
     (void)done;
