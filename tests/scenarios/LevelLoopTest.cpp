@@ -1,0 +1,97 @@
+// Every level of every game scene played by the bot from the scene's menu: with the good policy
+// each completes, pays its coins, moves the counters on and opens the idle market; with the bad
+// policy each fails where its kind fails, and the restart brings the same level back with
+// nothing paid or counted.
+#include <gtest/gtest.h>
+
+#include "engine/core/Scene.h"
+#include "game/core/GameData.h"
+#include "game/core/GameManager.h"
+#include "tests/scenarios/Session.h"
+
+namespace game::testing {
+namespace {
+
+constexpr int kVisibleLevel = 7;  // any level number: the analytics names carry it
+constexpr int kCoins = 50;
+
+// Puts the save where level `sub` of game scene `buildIndex` is the one played next.
+void PrepareSave(int buildIndex, int sub) {
+    GameData::SetLevelNo(buildIndex - 1);
+    GameData::SetSubLevelNo(sub);
+    GameData::SetVisibleSubLevelNo(sub);
+    GameData::SetVisibleLevelId(kVisibleLevel);
+    GameData::SetCoins(kCoins);
+}
+
+std::string LevelName(int sub) { return "LVL_" + std::to_string(kVisibleLevel) + "_" + std::to_string(sub); }
+
+int LevelCount(int buildIndex) {
+    Session s(BotPolicy::Good);
+    s.Open(std::to_string(buildIndex));
+    return GameManager::Instance ? static_cast<int>(GameManager::Instance->Levels.size()) : 0;
+}
+
+class LevelLoop : public ::testing::TestWithParam<int> {};
+
+TEST_P(LevelLoop, TheGoodPolicyCompletesEveryLevel) {
+    const int index = GetParam();
+    const int levels = LevelCount(index);
+    ASSERT_GT(levels, 0);
+    for (int sub = 0; sub < levels; ++sub) {
+        SCOPED_TRACE(::testing::Message() << "level " << sub + 1 << " of build index " << index);
+        Session s(BotPolicy::Good, 1 + static_cast<std::uint64_t>(sub));
+        PrepareSave(index, sub);
+        s.Open(std::to_string(index));
+        ASSERT_TRUE(GameManager::Instance);
+        const int reward = GameManager::Instance->Levels[static_cast<std::size_t>(sub)]->RewardedCash;
+
+        ASSERT_EQ(s.RunUntilSceneLeaves(240.0f), "Idle Part") << s.Trace();
+        const std::string level = LevelName(sub);
+        EXPECT_EQ(s.Progressions(), (std::vector<std::string>{level + "_Start", level + "_Complete"}));
+        EXPECT_EQ(s.Customs("GameData"), (std::vector<std::string>{level + " _Start", level + " _Complet"}));
+        EXPECT_EQ(s.store().GetInt("SubLvlNo" + std::to_string(index - 1)), sub + 1);
+        EXPECT_EQ(s.store().GetInt("VisibleSubLvlNo" + std::to_string(index - 1)), sub + 1);
+        EXPECT_EQ(GameData::LevelNo(), index);
+        EXPECT_EQ(GameData::VisibleLevelId(), kVisibleLevel + 1);
+        EXPECT_EQ(s.bot().stats().restarts, 0);
+        s.RunSeconds(0.5f);  // the market's floor is paid when it starts
+        EXPECT_EQ(GameData::Coins(), std::max(kCoins + reward, 1000)) << "the level's coins, then the market's floor";
+    }
+}
+
+TEST_P(LevelLoop, TheBadPolicyFailsEveryLevelAndRestartsIt) {
+    const int index = GetParam();
+    const int levels = LevelCount(index);
+    ASSERT_GT(levels, 0);
+    for (int sub = 0; sub < levels; ++sub) {
+        SCOPED_TRACE(::testing::Message() << "level " << sub + 1 << " of build index " << index);
+        Session s(BotPolicy::Bad, 1 + static_cast<std::uint64_t>(sub));
+        PrepareSave(index, sub);
+        s.Open(std::to_string(index));
+        const std::string scene = s.sceneName();
+        const std::string level = LevelName(sub);
+        auto failed = [&] {
+            const std::vector<std::string> p = s.Progressions();
+            return CountOf(p, level + "_Fail") + CountOf(p, level + "_FailEnd") > 0;
+        };
+        ASSERT_TRUE(s.RunUntil(failed, 240.0f)) << s.Trace();
+        EXPECT_EQ(s.RunUntilSceneLeaves(30.0f), scene) << "the restart opens the same scene: " << s.Trace();
+        const std::vector<std::string> p = s.Progressions();
+        EXPECT_EQ(CountOf(p, level + "_Complete"), 0);
+        if (CountOf(p, level + "_FailEnd") > 0) {
+            EXPECT_EQ(CountOf(s.Customs("GameData"), "Restart_End"), 1);
+        }
+        EXPECT_EQ(GameData::LevelNo(), index - 1);
+        EXPECT_EQ(GameData::SubLevelNo(), sub) << "the same level again";
+        EXPECT_EQ(GameData::VisibleLevelId(), kVisibleLevel);
+        EXPECT_EQ(GameData::Coins(), kCoins);
+        EXPECT_GE(s.bot().stats().restarts, 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(GameScenes, LevelLoop, ::testing::Range(1, 6),
+                         [](const ::testing::TestParamInfo<int>& scene) { return "Game" + std::to_string(scene.param); });
+
+}  // namespace
+}  // namespace game::testing
