@@ -90,6 +90,7 @@ void AutoPlayer::OnSceneChanged(const std::string& from, const std::string& to) 
     if (from == "Idle Part" && to.rfind("Game ", 0) == 0) ++stats_.marketsLeft;
     stats_.stallsBought += market_->stallsBought();
     finger_->Lift();
+    chooser_->Forget();
     reader_->Clear();
     steering_->Reset();
     market_->Reset();

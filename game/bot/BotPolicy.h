@@ -42,6 +42,8 @@ public:
     bool TakesGood(std::uint64_t key);
     /// A seeded draw in [0, n) for choices between equals (ending actions, spin timing).
     int Pick(int n);
+    /// Drops the answers kept for objects of a scene that has gone.
+    void Forget() { answers_.clear(); }
 
 private:
     BotPolicy policy_;

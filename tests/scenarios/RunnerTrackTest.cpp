@@ -16,6 +16,11 @@ int Costume() {
     return player && player->motherCoustume ? player->motherCoustume->index : -1;
 }
 
+bool Held() {
+    GameManager* manager = GameManager::Instance.get();
+    return manager && manager->Player && manager->Player->TempStop;
+}
+
 float RunnerZ() {
     GameManager* manager = GameManager::Instance.get();
     return manager && manager->Player ? manager->Player->transform().position().z : 0.0f;
@@ -24,7 +29,9 @@ float RunnerZ() {
 TEST(RunnerTrackScenario, TheGoodPolicyRaisesTheMotherToTheTopGrade) {
     Session s(BotPolicy::Good);
     s.Open("Runner Track");
-    ASSERT_TRUE(s.RunUntil([] { return RunnerZ() > 185.0f; }, 40.0f)) << s.Trace();
+    // Past the last door, or held at the finish line.
+    ASSERT_TRUE(s.RunUntil([&] { return RunnerZ() > 185.0f || (s.bot().stats().runsStarted > 0 && Held()); }, 40.0f))
+        << s.Trace();
     EXPECT_EQ(Costume(), 4) << s.Trace();
     EXPECT_EQ(s.Progressions(), std::vector<std::string>{"LVL_0_0_Start"});
     EXPECT_EQ(s.bot().stats().runsStarted, 1);
@@ -35,7 +42,7 @@ TEST(RunnerTrackScenario, TheBadPolicyEmptiesTheMeterAndFailsTheRun) {
     s.Open("Runner Track");
     ASSERT_TRUE(s.RunUntil([&] { return CountOf(s.Progressions(), "LVL_0_0_Fail") == 1; }, 40.0f)) << s.Trace();
     EXPECT_EQ(Costume(), 0);
-    EXPECT_LT(RunnerZ(), 185.0f) << "held where she failed";
+    EXPECT_TRUE(Held()) << "held where she failed";
     EXPECT_EQ(s.Customs("GameData"), (std::vector<std::string>{"LVL_0_0 _Start", "LVL_0_0 _Fail"}));
 }
 
