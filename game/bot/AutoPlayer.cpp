@@ -99,6 +99,8 @@ void AutoPlayer::OnSceneChanged(const std::string& from, const std::string& to) 
     runStarted_ = false;
     failSince_ = -1.0;
     spinShownAt_ = -1.0;
+    endingTapped_ = false;
+    actionTapped_ = false;
     lastTapped_.reset();
 }
 
@@ -270,14 +272,21 @@ void AutoPlayer::PlayEnding(GameManager& manager) {
         }
         return;
     }
+    // Each of the ending's panels is answered once: a second tap would start its sequence again.
     if (Shown(manager.ActionPanel)) {
         doing_ = "choosing an ending action";
-        if (TapAnyButton(*manager.ActionPanel, options_.policy == BotPolicy::SeededMix)) ++stats_.endingTaps;
+        if (!actionTapped_ && TapAnyButton(*manager.ActionPanel, options_.policy == BotPolicy::SeededMix)) {
+            actionTapped_ = true;
+            ++stats_.endingTaps;
+        }
         return;
     }
     if (Shown(manager.EndingScreen)) {
         doing_ = "tapping the ending screen";
-        if (TapAnyButton(*manager.EndingScreen, false)) ++stats_.endingTaps;
+        if (!endingTapped_ && TapAnyButton(*manager.EndingScreen, false)) {
+            endingTapped_ = true;
+            ++stats_.endingTaps;
+        }
     }
 }
 

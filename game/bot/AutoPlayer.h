@@ -96,6 +96,8 @@ private:
     float spinWait_ = 0.0f;
     int failCount_ = 0;
     bool failTapped_ = false;
+    bool endingTapped_ = false;
+    bool actionTapped_ = false;
 };
 
 /// Makes (or re-configures) the world's bot.
