@@ -1,6 +1,7 @@
 // The main loop and start-up order.
 #include "engine/app/Application.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <iostream>
@@ -119,6 +120,14 @@ bool OpenWindow(World& world, const Options& options, std::unique_ptr<Window>& w
 }  // namespace
 
 int RunApplication(int argc, const char* const* argv, const AppSetup& setup) {
+    const std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
+    for (const AppMode& mode : setup.modes) {
+        if (std::find(args.begin(), args.end(), mode.flag) == args.end()) continue;
+        RegisterEngineTypes();
+        if (setup.registerTypes) setup.registerTypes();
+        return mode.run(args, setup);
+    }
+
     std::string error;
     const std::optional<Options> parsed = ParseCommandLine(argc, argv, error);
     if (!parsed) {
@@ -128,6 +137,7 @@ int RunApplication(int argc, const char* const* argv, const AppSetup& setup) {
     const Options& options = *parsed;
     if (options.help) {
         std::cout << UsageText(argv[0]);
+        for (const AppMode& mode : setup.modes) std::cout << mode.usage;
         return 0;
     }
 

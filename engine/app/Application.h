@@ -4,12 +4,26 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/app/CommandLine.h"
 
 namespace engine {
 
 class World;
+
+struct AppSetup;
+
+/// A program mode that runs instead of the game (a developer tool): `game --check`.
+struct AppMode {
+    /// The flag that selects it, anywhere on the command line.
+    std::string flag;
+    /// Lines for --help.
+    std::string usage;
+    /// Gets the arguments after the program's name (its own flag included) and the program's
+    /// set-up, for its hooks; returns the exit code. The types are registered first.
+    std::function<int(const std::vector<std::string>& args, const AppSetup& setup)> run;
+};
 
 struct AppSetup {
     /// Folder name of the save data ($XDG_DATA_HOME/<name>).
@@ -20,6 +34,8 @@ struct AppSetup {
     std::function<void(World&)> onStart;
     /// Starts the bot for --autoplay; unset means the program refuses the flag.
     std::function<void(World&)> autoplay;
+    /// Tool modes; the engine knows them only by their flags.
+    std::vector<AppMode> modes;
 };
 
 /// Registers every component type of the engine modules (idempotent).

@@ -1,29 +1,37 @@
-// The runner's cue hooks and their engine defaults.
+// The runner's cue hooks and their defaults: the game's vibration and sound services, which
+// honour the player's switches, the re-trigger guard and small devices.
 #include "game/runner/RunnerCues.h"
 
-#include "engine/audio/Audio.h"
-#include "engine/platform/Platform.h"
-#include "game/core/GameData.h"
+#include "engine/core/Log.h"
+#include "engine/data/Reflection.h"
+#include "game/services/SoundManager.h"
+#include "game/services/Vibration.h"
 
 namespace game {
 namespace {
 
-void EngineVibrate(int milliseconds) {
-    if (GameData::Vibration() == 1) engine::Platform::Get().vibrator().Vibrate(milliseconds);
-}
+void ServiceVibrate(int milliseconds) { Vibration::Vibrate(milliseconds); }
 
-void EnginePlaySound(std::string_view sound, float volume) {
-    engine::Audio::Get().PlayOneShot(sound, volume * static_cast<float>(GameData::SoundVolume()));
+void ServicePlaySound(std::string_view sound, float volume) {
+    SoundManager* manager = SoundManager::Instance.get();
+    if (!manager) return;
+    const engine::EnumInfo* names = engine::TypeRegistry::Instance().FindEnum(typeid(SoundType));
+    const int* value = names ? names->ValueOf(sound) : nullptr;
+    if (!value) {
+        engine::Log::Warning(engine::Concat("the runner asked for an unknown sound '", sound, "'"));
+        return;
+    }
+    manager->PlayOnShot(static_cast<SoundType>(*value), volume);
 }
 
 }  // namespace
 
-std::function<void(int)> RunnerCues::vibrate = EngineVibrate;
-std::function<void(std::string_view, float)> RunnerCues::playSound = EnginePlaySound;
+std::function<void(int)> RunnerCues::vibrate = ServiceVibrate;
+std::function<void(std::string_view, float)> RunnerCues::playSound = ServicePlaySound;
 
-void RunnerCues::UseEngineDefaults() {
-    vibrate = EngineVibrate;
-    playSound = EnginePlaySound;
+void RunnerCues::UseServices() {
+    vibrate = ServiceVibrate;
+    playSound = ServicePlaySound;
 }
 
 }  // namespace game

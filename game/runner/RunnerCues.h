@@ -1,6 +1,5 @@
-// The vibration and sound cues the runner asks for. By default they go straight to the engine's
-// vibrator and audio under the player's vibration and sound switches; the presentation services
-// (the sound table's re-trigger guard, low-memory devices) take them over by replacing the hooks.
+// The vibration and sound cues the runner asks for. They go to the game's Vibration and
+// SoundManager (switches, re-trigger guard, small devices); tests replace the hooks to record.
 #pragma once
 
 #include <functional>
@@ -14,8 +13,8 @@ struct RunnerCues {
     /// Plays the sound cue named like its SoundType value ("Curse2") at `volume`, 0..1.
     static std::function<void(std::string_view sound, float volume)> playSound;
 
-    /// The hooks as they start: the engine's vibrator and audio.
-    static void UseEngineDefaults();
+    /// The hooks as they start: the game's vibration and sound services.
+    static void UseServices();
 
     static void Vibrate(int milliseconds) {
         if (vibrate) vibrate(milliseconds);

@@ -18,7 +18,7 @@ RunnerTest::RunnerTest(float frameSeconds) : tw(1, frameSeconds) {
     };
 }
 
-RunnerTest::~RunnerTest() { RunnerCues::UseEngineDefaults(); }
+RunnerTest::~RunnerTest() { RunnerCues::UseServices(); }
 
 FixedTouchField* RunnerTest::MakeTouchField() {
     engine::GameObject* canvas = tw.Create("Canvas");
