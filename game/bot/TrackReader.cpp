@@ -15,11 +15,12 @@ struct Rule {
     ThingKind kind;
 };
 
-// The track's pieces by registered type. Hurdles, speed pads and the candidate fathers are
-// items too: run into the good ones, keep clear of the bad ones.
+// The track's pieces by registered type. Hurdles, speed pads, coins and the candidate fathers
+// are items too: run into the good ones, keep clear of the bad ones.
 constexpr Rule kRules[] = {
     {"Pickable", ThingKind::Item},  {"Hurdle", ThingKind::Item},        {"Booster", ThingKind::Item},
-    {"DadData", ThingKind::Item},   {"GatesHandler", ThingKind::Doors}, {"FinishLine", ThingKind::Finish},
+    {"DadData", ThingKind::Item},   {"cashPick", ThingKind::Item},      {"GatesHandler", ThingKind::Doors},
+    {"FinishLine", ThingKind::Finish},
 };
 
 float Sign(float v) { return v > 0.0f ? 1.0f : (v < 0.0f ? -1.0f : 0.0f); }
@@ -68,6 +69,7 @@ float TrackReader::ItemGoodness(engine::World& world, const engine::GameObject& 
     }
     if (type == "Booster") return NameOf(*item, "boostType") == "slow" ? -1.0f : 1.0f;
     if (type == "DadData") return GoodnessOfType(NameOf(*item, "type"));
+    if (type == "cashPick") return IntOf(*item, "value") > 0 ? 1.0f : 0.0f;
     if (BoolOf(*item, "onlyCollide")) return GoodnessOfType(NameOf(*item, "itemType"));
     const std::string key = NameOf(*item, "item");
     for (engine::GameObject* holder : ObjectsWith(world, "PickableData")) {

@@ -7,6 +7,8 @@
 #include "engine/core/Scene.h"
 #include "game/core/GameData.h"
 #include "game/core/GameManager.h"
+#include "game/bot/Peek.h"
+#include "game/meta/CashPick.h"
 #include "tests/scenarios/Session.h"
 
 namespace game::testing {
@@ -22,6 +24,19 @@ void PrepareSave(int buildIndex, int sub) {
     GameData::SetVisibleSubLevelNo(sub);
     GameData::SetVisibleLevelId(kVisibleLevel);
     GameData::SetCoins(kCoins);
+}
+
+// Coins the runner has picked up on the track so far (a picked coin hides itself).
+int PickedCoins(Session& s) {
+    int coins = 0;
+    for (engine::GameObject* o : bot::ObjectsWith(s.world(), "cashPick"))
+        if (!o->activeInHierarchy()) coins += o->GetComponent<cashPick>()->value;
+    return coins;
+}
+
+bool RunEnded(Session& s) {
+    const GameManager* manager = GameManager::Instance.get();
+    return s.bot().stats().runsStarted > 0 && manager && manager->GamePlayScreen && !manager->GamePlayScreen->activeInHierarchy();
 }
 
 std::string LevelName(int sub) { return "LVL_" + std::to_string(kVisibleLevel) + "_" + std::to_string(sub); }
@@ -46,7 +61,11 @@ TEST_P(LevelLoop, TheGoodPolicyCompletesEveryLevel) {
         ASSERT_TRUE(GameManager::Instance);
         const int reward = GameManager::Instance->Levels[static_cast<std::size_t>(sub)]->RewardedCash;
 
-        ASSERT_EQ(s.RunUntilSceneLeaves(240.0f), "Idle Part") << s.Trace();
+        ASSERT_TRUE(s.RunUntil([&] { return RunEnded(s); }, 200.0f)) << "never reached the finish line: " << s.Trace();
+        const int coinsAtFinish = GameData::Coins();
+        EXPECT_EQ(coinsAtFinish, kCoins + PickedCoins(s)) << "only the coins picked up on the way";
+        ASSERT_EQ(s.RunUntilSceneLeaves(120.0f), "Idle Part") << s.Trace();
+        EXPECT_EQ(GameData::Coins(), coinsAtFinish + reward) << "the level's reward";
         const std::string level = LevelName(sub);
         EXPECT_EQ(s.Progressions(), (std::vector<std::string>{level + "_Start", level + "_Complete"}));
         EXPECT_EQ(s.Customs("GameData"), (std::vector<std::string>{level + " _Start", level + " _Complet"}));
@@ -55,8 +74,6 @@ TEST_P(LevelLoop, TheGoodPolicyCompletesEveryLevel) {
         EXPECT_EQ(GameData::LevelNo(), index);
         EXPECT_EQ(GameData::VisibleLevelId(), kVisibleLevel + 1);
         EXPECT_EQ(s.bot().stats().restarts, 0);
-        s.RunSeconds(0.5f);  // the market's floor is paid when it starts
-        EXPECT_EQ(GameData::Coins(), std::max(kCoins + reward, 1000)) << "the level's coins, then the market's floor";
     }
 }
 
@@ -76,6 +93,14 @@ TEST_P(LevelLoop, TheBadPolicyFailsEveryLevelAndRestartsIt) {
             return CountOf(p, level + "_Fail") + CountOf(p, level + "_FailEnd") > 0;
         };
         ASSERT_TRUE(s.RunUntil(failed, 240.0f)) << s.Trace();
+        const int picked = PickedCoins(s);
+        // A baby-raise level fails on the evil grade: the meter emptied at it, or the mother
+        // reaching the finish line in it.
+        const GameManager* manager = GameManager::Instance.get();
+        ASSERT_TRUE(manager && manager->Player && manager->Player->motherCoustume);
+        if (manager->levelType == LevelType::BabyRaise) {
+            EXPECT_EQ(manager->Player->motherCoustume->index, 0) << "failed on a grade above evil";
+        }
         EXPECT_EQ(s.RunUntilSceneLeaves(30.0f), scene) << "the restart opens the same scene: " << s.Trace();
         const std::vector<std::string> p = s.Progressions();
         EXPECT_EQ(CountOf(p, level + "_Complete"), 0);
@@ -85,7 +110,7 @@ TEST_P(LevelLoop, TheBadPolicyFailsEveryLevelAndRestartsIt) {
         EXPECT_EQ(GameData::LevelNo(), index - 1);
         EXPECT_EQ(GameData::SubLevelNo(), sub) << "the same level again";
         EXPECT_EQ(GameData::VisibleLevelId(), kVisibleLevel);
-        EXPECT_EQ(GameData::Coins(), kCoins);
+        EXPECT_EQ(GameData::Coins(), kCoins + picked) << "no reward, only the coins picked up on the way";
         EXPECT_GE(s.bot().stats().restarts, 1);
     }
 }
