@@ -73,7 +73,6 @@ void AutoPlayer::Configure(const BotOptions& options) {
 AutoPlayer& StartAutoPlayer(engine::World& world, const BotOptions& options) {
     AutoPlayer& bot = world.Module<AutoPlayer>();
     bot.Configure(options);
-    engine::Log::Info(engine::Concat("autoplay: the bot plays with the ", BotPolicyName(options.policy), " policy"));
     return bot;
 }
 
@@ -81,6 +80,7 @@ std::function<void(engine::World&)> AutoplayHook(BotOptions options) {
     return [options](engine::World& world) mutable {
         options.seed = world.random().NextUInt();
         StartAutoPlayer(world, options);
+        engine::Log::Info(engine::Concat("autoplay: the bot plays with the ", BotPolicyName(options.policy), " policy"));
     };
 }
 
