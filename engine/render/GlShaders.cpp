@@ -96,7 +96,9 @@ void main() {
         // Wrapped diffuse: light reaches past the terminator, so shading stays soft and toy-like.
         float wrapped = clamp((dot(n, l) + 0.5) / 1.5, 0.0, 1.0);
         float diffuse = wrapped * wrapped * (3.0 - 2.0 * wrapped);
-        vec3 ambient = uAmbient * (0.85 + 0.25 * n.y);
+        // A little fill from the viewer, so that faces turned to the camera away from the sun
+        // stay friendly instead of going muddy.
+        vec3 ambient = uAmbient * (0.85 + 0.25 * n.y + 0.35 * max(dot(n, v), 0.0));
         color = base.rgb * (ambient + uLightColor * diffuse * 0.6);
         if (uQuality > 0) {
             float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0);

@@ -6,6 +6,7 @@
 #include "game/core/GameData.h"
 #include "game/meter/BarHandler.h"
 #include "game/meter/MeterScene.h"
+#include "game/runner/PlayerMovement.h"
 
 namespace game {
 
@@ -98,7 +99,7 @@ void CoustumeController::UpdatePlayer(int ind) {
     const PlayerMovementBase* player = manager ? manager->Player.get() : nullptr;
     const glm::vec3 at = player ? player->transform().position() : transform().position();
     if (previousIndex < ind) {
-        // The flip of a rise (PlayerMovement.FlipMother) joins here once the rides exist.
+        if (PlayerMovement* runner = meter::Runner()) runner->FlipMother();
         meter::Burst(ParticleType::ConfettiBlast, at + glm::vec3(0.0f, 1.0f, 0.0f));
         meter::PlaySound(SoundType::MomUpgrade, 1.0f);
     } else {

@@ -14,6 +14,7 @@
 #include "engine/physics/Physics.h"
 #include "game/core/GameManager.h"
 #include "game/runner/CamFollow.h"
+#include "game/runner/ExtraPath.h"
 #include "game/runner/FixedTouchField.h"
 #include "game/runner/RunnerCues.h"
 
@@ -315,13 +316,16 @@ void PlayerMovement::Reflect(engine::TypeBuilder<PlayerMovement>& t) {
         .Field("RampWidth", &PlayerMovement::RampWidth)
         .Field("ToHitGround", &PlayerMovement::ToHitGround)
         .Field("rigidbody", &PlayerMovement::rigidbody)
-        .Field("PrincessAnim", &PlayerMovement::PrincessAnim)
         .Field("BabyAnim", &PlayerMovement::BabyAnim)
         .Field("GemRef", &PlayerMovement::GemRef)
         .Field("CrownRef", &PlayerMovement::CrownRef)
         .Field("AnimBehavior", &PlayerMovement::AnimBehavior)
         .Field("car", &PlayerMovement::car)
         .Field("Wings", &PlayerMovement::Wings)
+        .Field("babyCarPosition", &PlayerMovement::babyCarPosition)
+        .Field("MotherWings", &PlayerMovement::MotherWings)
+        .Field("Bag", &PlayerMovement::Bag)
+        .Field("BagItemScale", &PlayerMovement::BagItemScale)
         .Field("CanMoveForword", &PlayerMovement::CanMoveForword)
         .Field("canCameraFollow", &PlayerMovement::canCameraFollow)
         .Field("canFollowMe", &PlayerMovement::canFollowMe)
@@ -333,11 +337,17 @@ void PlayerMovement::Reflect(engine::TypeBuilder<PlayerMovement>& t) {
         .Field("DesireMoveDir", &PlayerMovement::DesireMoveDir)
         .Field("DesireAngle", &PlayerMovement::DesireAngle)
         .Field("tempSpeed", &PlayerMovement::tempSpeed)
+        .Field("currentPath", &PlayerMovement::currentPath)
         .Method("Reset", &PlayerMovement::Reset)
         .Method("OnStartMove", &PlayerMovement::OnStartMove)
         .Method("ResetAgain", &PlayerMovement::ResetAgain)
         .Method("StopPlayer", &PlayerMovement::StopPlayer)
-        .Method("Fall", &PlayerMovement::Fall);
+        .Method("Fall", &PlayerMovement::Fall)
+        .Method("FlipMother", &PlayerMovement::FlipMother)
+        .Method("GiveBabyACar", &PlayerMovement::GiveBabyACar)
+        .Method("GiveBabyAWing", &PlayerMovement::GiveBabyAWing)
+        .Method("GiveMotherAWing", &PlayerMovement::GiveMotherAWing)
+        .Method("OnCaught", &PlayerMovement::OnCaught);
 }
 
 }  // namespace game

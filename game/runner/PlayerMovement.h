@@ -7,6 +7,9 @@
 //   ChangePathArea                                  the sideways limits
 //   SlowTimer, DoBoost, Hurdle                      speed changes (timed, may overlap)
 //   Fall                                            a scripted stumble and recovery
+//   ExtraPath, FlipMother                           a scripted walk, a spin on a grade rise
+//   GiveBabyACar / GiveBabyAWing / GiveMotherAWing / GiveMe_RocketRide    the ramp rewards
+//   DoStealItem, PutObjInBag, OnCaught              the snatch run's bag and its end
 //
 // Frame order: Update runs the slow-down timer, the forward and sideways translation, the ground
 // ray and the camera; FixedUpdate (each physics step) turns drags into steering.
@@ -25,6 +28,7 @@
 #include "engine/core/Routine.h"
 #include "engine/tween/Curve.h"
 #include "game/core/LevelParts.h"
+#include "game/meter/MeterTypes.h"
 #include "game/runner/StackLineBase.h"
 
 namespace engine {
@@ -36,6 +40,7 @@ class Rigidbody;
 namespace game {
 
 class CamFollow;
+class ExtraPath;
 
 class PlayerMovement : public PlayerMovementBase {
 public:
@@ -55,9 +60,8 @@ public:
     std::vector<std::string> ToHitGround{"Ground"};
     /// Her rigid body; its velocity is cleared when she falls. May be absent.
     engine::Ref<engine::Rigidbody> rigidbody;
-    /// The mother's and the baby's animation controllers; either may be absent. The end of the
-    /// mother's "Falling" state arms the fall detection again.
-    engine::Ref<engine::Animator> PrincessAnim;
+    /// The baby's animation controller (the mother's is the base's PrincessAnim); either may be
+    /// absent. The end of the mother's "Falling" state arms the fall detection again.
     engine::Ref<engine::Animator> BabyAnim;
     /// The line she pushes in gem and crown levels; absent elsewhere.
     engine::Ref<StackLineBase> GemRef;
@@ -68,6 +72,14 @@ public:
     /// stop boosts. Either may be absent.
     engine::Ref<engine::GameObject> car;
     engine::Ref<engine::GameObject> Wings;
+    /// Where the baby sits in the car.
+    engine::Ref<engine::GameObject> babyCarPosition;
+    /// The mother's wings ride; may be absent.
+    engine::Ref<engine::GameObject> MotherWings;
+    /// The baby's bag that stolen items fly into; may be absent.
+    engine::Ref<engine::GameObject> Bag;
+    /// Ease of an item shrinking into the bag, over 0..1; the game's default ease when empty.
+    engine::Curve BagItemScale;
 
     // --- run-time state ---
     /// False: the forward speed is taken as 0 (steering still works) and the stack does not sway.
@@ -91,6 +103,8 @@ public:
     glm::vec3 DesireAngle{0.0f};
     /// The base speed, taken from ForwordSpeed at Reset.
     float tempSpeed = 10.0f;
+    /// The path she walks or walked last.
+    engine::Ref<game::ExtraPath> currentPath;
 
     // --- operations ---
     /// Standing at the current level's start (the level controller calls it at scene set-up).
@@ -113,6 +127,30 @@ public:
     /// Waits `seconds`, then runs `action` if it is set.
     void Delay(std::function<void()> action, float seconds);
 
+    // --- rides and special actions ---
+    /// Walks her at 3 units per second through the path's points, then runs `OnComplete`. She
+    /// stays held afterwards: the caller releases her. Ignored while she is held.
+    void ExtraPath(game::ExtraPath* path, std::function<void()> OnComplete);
+    /// One full spin of her model while her animation drives her (a grade rise).
+    void FlipMother();
+    /// The car reward: the meter rises by 1; half a second later the baby sits in the car.
+    void GiveBabyACar();
+    /// The baby's wings reward: the meter rises by 1 and the baby flies; in a snatch run the
+    /// base speed also rises by 3 for the rest of the level.
+    void GiveBabyAWing();
+    /// The mother's wings reward: the meter rises by 1 and her wings show.
+    void GiveMotherAWing();
+    /// The rocket reward: she walks to the rocket, takes hold of it, and flies with a full turn to
+    /// `EndPoint`, where she runs on from its height. `Flames` show during the flight.
+    void GiveMe_RocketRide(engine::GameObject* rocketPos, engine::GameObject* EndPoint, engine::GameObject* Flames);
+    /// Steals `pickPocket` into the bag: the baby reaches for it on its side, and a good item
+    /// raises the meter by 0.1 where a bad one lowers it.
+    void DoStealItem(engine::GameObject* pickPocket, ItemType type);
+    /// Throws `obj` into the bag, with a short boost unless the baby flies.
+    void PutObjInBag(engine::GameObject* obj, ItemType type);
+    /// Caught stealing: she stops, the baby cries, the crowd stops and the level fails.
+    void OnCaught();
+
     void Start() override;
     void Update() override;
     void FixedUpdate() override;
@@ -124,6 +162,9 @@ private:
     engine::Routine ChangeSpeed(float from, float to, float rate);
     engine::Routine Boost(float time, float val);
     engine::Routine KnockBack();
+    engine::Routine WalkPath(std::vector<glm::vec3> points, std::function<void()> onComplete);
+    engine::Routine RocketRide(engine::Ref<engine::GameObject> rocket, engine::Ref<engine::GameObject> endPoint,
+                               engine::Ref<engine::GameObject> flames);
     void RunSlowTimer(float dt);
     void FollowGround(float dt);
     void WatchFallEnd();

@@ -3,8 +3,9 @@
 
 namespace game {
 
-/// PlayerMovement, FixedTouchField and CamFollow. Needs the engine's types and game/core's
-/// registered first (it calls RegisterCoreTypes itself); idempotent.
+/// PlayerMovement, FixedTouchField, CamFollow, the track objects, paths and ramp rewards. Needs
+/// the engine's types and game/core's registered first (it calls RegisterCoreTypes itself);
+/// idempotent. The ramp rewards' names (RampReward) come with RegisterMeterTypes.
 void RegisterRunnerTypes();
 
 }  // namespace game
