@@ -120,3 +120,30 @@ INSTANTIATE_TEST_SUITE_P(GameScenes, LevelLoop, ::testing::Range(1, 6),
 
 }  // namespace
 }  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+// The whole session: analytics, coins and counters after a stretch of mixed play.
+std::vector<std::string> MixedSession(std::uint64_t seed) {
+    BotOptions options;
+    options.policy = BotPolicy::SeededMix;
+    options.goodShare = 0.7f;
+    options.seed = seed;
+    Session s(options, seed);
+    s.Open("Game 1");
+    s.RunSeconds(300.0f);
+    std::vector<std::string> out = s.Progressions();
+    for (const std::string& c : s.Customs("Extras")) out.push_back(c);
+    out.push_back("coins " + std::to_string(GameData::Coins()) + ", level " + std::to_string(GameData::VisibleLevelId()));
+    return out;
+}
+
+TEST(MixedPlay, TheSameSeedPlaysTheSameSession) {
+    const std::vector<std::string> first = MixedSession(3);
+    EXPECT_GT(first.size(), 3u) << "levels were started";
+    EXPECT_EQ(MixedSession(3), first);
+}
+
+}  // namespace
+}  // namespace game::testing
