@@ -18,6 +18,10 @@ std::optional<Json> ParseJson(const std::string& text, const std::string& file, 
     } catch (const Json::parse_error& e) {
         error = file + ": malformed JSON at byte " + std::to_string(e.byte) + ": " + e.what();
         return std::nullopt;
+    } catch (const Json::exception& e) {
+        // A number beyond a double's range (1e999) is thrown as out of range, not as a parse error.
+        error = file + ": malformed JSON: " + e.what();
+        return std::nullopt;
     }
 }
 

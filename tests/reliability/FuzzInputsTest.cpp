@@ -29,11 +29,19 @@ std::vector<fs::path> KeptInputs(const std::string& target) {
     return files;
 }
 
+// Only targets with something kept; a target the fuzzers never broke has nothing to replay.
+std::vector<fuzz::Target> TargetsWithKeptInputs() {
+    std::vector<fuzz::Target> targets;
+    for (const fuzz::Target& t : fuzz::Targets())
+        if (!KeptInputs(t.name).empty()) targets.push_back(t);
+    return targets;
+}
+
 class KeptFuzzInput : public ::testing::TestWithParam<fuzz::Target> {};
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(KeptFuzzInput);
 
 TEST_P(KeptFuzzInput, IsReadOrRefusedWithoutACrash) {
     const std::vector<fs::path> inputs = KeptInputs(GetParam().name);
-    if (inputs.empty()) GTEST_SKIP() << "no input of this target was ever kept";
     engine::testing::LogCapture quiet;
     for (const fs::path& file : inputs) {
         SCOPED_TRACE(file.string());
@@ -43,7 +51,7 @@ TEST_P(KeptFuzzInput, IsReadOrRefusedWithoutACrash) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, KeptFuzzInput, ::testing::ValuesIn(fuzz::Targets().begin(), fuzz::Targets().end()),
+INSTANTIATE_TEST_SUITE_P(Targets, KeptFuzzInput, ::testing::ValuesIn(TargetsWithKeptInputs()),
                          [](const auto& target) {
                              std::string name = target.param.name;
                              std::replace(name.begin(), name.end(), '-', '_');
