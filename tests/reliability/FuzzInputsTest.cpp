@@ -1,5 +1,7 @@
 // Inputs the fuzzers once crashed, hung or broke a promise with, replayed through the same
-// targets without libFuzzer: each must now be read (or refused) cleanly.
+// targets without libFuzzer: each must now be read (or refused) cleanly. Also the one such input
+// too big to keep as a file: data nested a hundred thousand levels deep.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/Script.h"
+#include "engine/data/ObjectReader.h"
 #include "fuzz/FuzzTargets.h"
 #include "tests/support/TestWorld.h"
 
@@ -57,5 +61,39 @@ INSTANTIATE_TEST_SUITE_P(Targets, KeptFuzzInput, ::testing::ValuesIn(TargetsWith
                              std::replace(name.begin(), name.end(), '-', '_');
                              return name;
                          });
+
+// Copying or printing JSON recurses once per level: text nested this deep would run the stack out
+// in every reader that copies its values, so it is refused with a message instead.
+TEST(DeeplyNestedData, IsRefusedBeforeItCanRunTheStackOut) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    std::string error;
+    EXPECT_FALSE(engine::ParseJson(R"({"objects": [{"layer": )" + deep + "}]}", "Deep.json", error));
+    EXPECT_THAT(error, ::testing::HasSubstr("Deep.json: JSON nested deeper than"));
+    // Nesting inside strings is text, and a file right at the limit still loads.
+    EXPECT_TRUE(engine::ParseJson(R"({"text": ")" + deep + "\"}", "Text.json", error));
+    const std::string limit = std::string(engine::kMaxJsonDepth, '[') + std::string(engine::kMaxJsonDepth, ']');
+    EXPECT_TRUE(engine::ParseJson(limit, "Limit.json", error)) << error;
+
+    engine::testing::LogCapture quiet;
+    const struct {
+        const char* target;
+        std::string input;
+    } cases[] = {
+        {"scene", R"({"objects": [{"name": "A", "layer": )" + deep + "}]}"},
+        {"resource", R"({"object": {"name": "A", "components": [{"type": "Transform", "x": )" + deep + "}]}}"},
+        {"script", "set \"A\" B.c " + deep + "\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        for (const fuzz::Target& t : fuzz::Targets()) {
+            if (std::string(t.name) == c.target) {
+                EXPECT_EQ(t.run(reinterpret_cast<const std::uint8_t*>(c.input.data()), c.input.size()), 0);
+            }
+        }
+    }
+    std::vector<std::string> errors;
+    EXPECT_FALSE(engine::ParseScript("set \"A\" B.c " + deep, "deep.script", errors));
+    EXPECT_THAT(errors, ::testing::ElementsAre(::testing::HasSubstr("deep.script:1: a value nested deeper than")));
+}
 
 }  // namespace
