@@ -32,7 +32,7 @@ int ProgramRun::StoredInt(const std::string& key, int fallback) const {
 }
 
 ProgramRun RunProgram(const std::string& folder, std::vector<std::string> args,
-                      const std::function<void(engine::World&)>& onStart) {
+                      const std::function<void(engine::World&)>& onStart, const BotOptions& bot) {
     ProgramRun run;
     run.dataDir = std::filesystem::path(::testing::TempDir()) / folder;
     std::filesystem::remove_all(run.dataDir);
@@ -45,7 +45,7 @@ ProgramRun RunProgram(const std::string& folder, std::vector<std::string> args,
     engine::AppSetup setup;
     setup.registerTypes = [] { RegisterGameTypes(); };
     setup.onStart = onStart;
-    setup.autoplay = AutoplayHook();
+    setup.autoplay = AutoplayHook(bot);
     run.exitCode = engine::RunApplication(static_cast<int>(argv.size()), argv.data(), setup);
 
     std::ifstream in(run.dataDir / "analytics.jsonl");

@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/bot/BotPolicy.h"
+
 namespace engine {
 class World;
 }
@@ -29,10 +31,10 @@ struct ProgramRun {
     int StoredInt(const std::string& key, int fallback = 0) const;
 };
 
-/// Runs the program with `args` (after the program name) and the bot's hook, in a fresh folder
-/// under the test's temporary directory named `folder`. `onStart` sees the world before the
-/// first scene loads.
+/// Runs the program with `args` (after the program name) and the bot's hook with `bot`, in a
+/// fresh folder under the test's temporary directory named `folder`. `onStart` sees the world
+/// before the first scene loads.
 ProgramRun RunProgram(const std::string& folder, std::vector<std::string> args,
-                      const std::function<void(engine::World&)>& onStart = {});
+                      const std::function<void(engine::World&)>& onStart = {}, const BotOptions& bot = {});
 
 }  // namespace game::testing

@@ -1,5 +1,6 @@
 // The soak run: one long seeded session of hundreds of levels through the idle market, played
-// by the program with the bot, its save file and analytics on disk. Resident memory after the
+// by the program with the bot, its save file and analytics on disk. The bot mostly chooses well
+// but not always, so that fails, revives and restarts come round too. Resident memory after the
 // first ten levels and after the last must stay within a few megabytes: nothing piles up from
 // level to level. Labelled "soak": not part of the default test run.
 #include <gtest/gtest.h>
@@ -36,6 +37,7 @@ public:
     static inline double afterFirst = 0.0;
     static inline double afterLast = 0.0;
     static inline double gameSecondsAtLast = 0.0;
+    static inline BotStats stats;
 
     void FrameEnd() override {
         const AutoPlayer* bot = world().FindModule<AutoPlayer>();
@@ -45,23 +47,31 @@ public:
         if (left >= kLevels && afterLast == 0.0) {
             afterLast = ResidentBytes();
             gameSecondsAtLast = world().time().time;
+            stats = bot->stats();
             world().Quit();
         }
     }
 };
 
 TEST(SoakScenario, HundredsOfLevelsThroughTheMarketKeepMemoryFlat) {
+    BotOptions bot;
+    bot.policy = BotPolicy::SeededMix;
+    bot.goodShare = 0.8f;
     const ProgramRun run = RunProgram("soak", {"--headless", "--autoplay", "--seconds", "400000", "--seed", "1"},
-                                      [](engine::World& world) { world.Module<SoakWatch>(); });
+                                      [](engine::World& world) { world.Module<SoakWatch>(); }, bot);
     ASSERT_EQ(run.exitCode, 0);
     ASSERT_GT(SoakWatch::afterLast, 0.0) << "the run ended before " << kLevels << " levels";
     const std::vector<std::string> completes = run.Progressions("Complete");
-    EXPECT_GE(static_cast<int>(completes.size()), kLevels);
-    EXPECT_TRUE(run.Progressions("Fail").empty());
-    EXPECT_GE(run.StoredInt("VisibleLevelId"), kLevels);
+    EXPECT_EQ(static_cast<int>(completes.size()), kLevels) << "every level left for the market was completed";
+    EXPECT_EQ(run.StoredInt("VisibleLevelId"), kLevels);
+    EXPECT_GE(run.StoredInt("UnlockCount"), 1);
+    EXPECT_GT(SoakWatch::stats.revives, 0);
+    EXPECT_GT(SoakWatch::stats.restarts, 0);
 
     const double growth = (SoakWatch::afterLast - SoakWatch::afterFirst) / kMegabyte;
-    std::cout << "soak: " << kLevels << " levels in " << SoakWatch::gameSecondsAtLast << " s of game time; resident "
+    std::cout << "soak: " << kLevels << " levels in " << SoakWatch::gameSecondsAtLast << " s of game time, "
+              << run.Progressions("Fail").size() << " fails, " << SoakWatch::stats.revives << " revives, "
+              << SoakWatch::stats.restarts << " restarts, " << SoakWatch::stats.stallsBought << " stalls bought; resident "
               << SoakWatch::afterFirst / kMegabyte << " MB after " << kFirstLevels << " levels, "
               << SoakWatch::afterLast / kMegabyte << " MB after " << kLevels << " (" << growth << " MB)\n";
     RecordProperty("resident_mb_after_first", std::to_string(SoakWatch::afterFirst / kMegabyte));
