@@ -3,6 +3,7 @@
 #include "bench/LevelBench.h"
 #include "engine/app/Application.h"
 #include "game/GameTypes.h"
+#include "game/bot/AutoPlayer.h"
 #include "tools/ToolModes.h"
 
 int main(int argc, char** argv) {
@@ -13,5 +14,6 @@ int main(int argc, char** argv) {
     };
     tools::AddToolModes(setup);
     bench::AddBenchMode(setup);
+    setup.autoplay = game::AutoplayHook();  // the good policy
     return engine::RunApplication(argc, argv, setup);
 }

@@ -11,6 +11,8 @@ packages=(
   xvfb
   # Software GL (llvmpipe) behind EGL, for rendering with the offscreen video driver.
   libgl1-mesa-dri libegl1 libegl-mesa0
+  # The fuzz preset: clang with libFuzzer and the sanitizer runtimes, and a symbolizer for reports.
+  clang libclang-rt-14-dev llvm
 )
 
 missing=()

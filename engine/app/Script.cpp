@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/data/ObjectReader.h"
+
 namespace engine {
 namespace {
 
@@ -67,6 +69,10 @@ bool ParseValue(const std::string& line, std::size_t from, std::size_t end, nloh
     while (!raw.empty() && std::isspace(static_cast<unsigned char>(raw.back()))) raw.pop_back();
     if (raw.empty()) {
         error = "a value is missing";
+        return false;
+    }
+    if (JsonTooDeepAt(raw, kMaxJsonDepth) != std::string_view::npos) {
+        error = "a value nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
         return false;
     }
     out = nlohmann::json::parse(raw, nullptr, false);

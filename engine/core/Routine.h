@@ -62,6 +62,8 @@ private:
 
 /// Waits `seconds` of scaled game time (at least until the next frame).
 struct Wait {
+    // Spelled out so that Wait(s) also builds where parenthesised aggregate init is missing (clang 14).
+    constexpr explicit Wait(float s) noexcept : seconds(s) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const noexcept;
@@ -70,6 +72,7 @@ struct Wait {
 
 /// Waits `seconds` of real (unscaled) time.
 struct WaitRealtime {
+    constexpr explicit WaitRealtime(float s) noexcept : seconds(s) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const noexcept;

@@ -12,11 +12,41 @@
 
 namespace engine {
 
+std::size_t JsonTooDeepAt(std::string_view text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return i;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return std::string_view::npos;
+}
+
 std::optional<Json> ParseJson(const std::string& text, const std::string& file, std::string& error) {
+    // Copying or printing a value recurses once per level; text nested far deeper than any data
+    // file is refused before it can run the stack out.
+    if (const std::size_t at = JsonTooDeepAt(text, kMaxJsonDepth); at != std::string_view::npos) {
+        error = file + ": JSON nested deeper than " + std::to_string(kMaxJsonDepth) + " levels at byte " +
+                std::to_string(at);
+        return std::nullopt;
+    }
     try {
         return Json::parse(text);
     } catch (const Json::parse_error& e) {
         error = file + ": malformed JSON at byte " + std::to_string(e.byte) + ": " + e.what();
+        return std::nullopt;
+    } catch (const Json::exception& e) {
+        // A number beyond a double's range (1e999) is thrown as out of range, not as a parse error.
+        error = file + ": malformed JSON: " + e.what();
         return std::nullopt;
     }
 }

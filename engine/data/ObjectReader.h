@@ -15,7 +15,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -25,7 +27,14 @@ namespace engine {
 
 class Scene;
 
-/// Parses JSON text; on failure returns nullopt and sets `error` with the file and position.
+/// How deeply arrays and objects may nest in data: far more than any file needs.
+inline constexpr int kMaxJsonDepth = 200;
+/// Offset of the bracket at which `text` nests deeper than `limit` arrays and objects (strings
+/// skipped), or npos. Not a validator: it only bounds the depth before parsing.
+std::size_t JsonTooDeepAt(std::string_view text, int limit);
+
+/// Parses JSON text; on failure (malformed, or nested deeper than kMaxJsonDepth) returns nullopt
+/// and sets `error` with the file and position.
 std::optional<Json> ParseJson(const std::string& text, const std::string& file, std::string& error);
 /// Reads a file into text; on failure returns nullopt and sets `error`.
 std::optional<std::string> ReadTextFile(const std::string& path, std::string& error);

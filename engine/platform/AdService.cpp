@@ -175,7 +175,8 @@ void AdService::Update() {
     bool anyDue = false;
     {
         std::unique_lock lock(mutex_);
-        for (auto& [id, pending] : pending_) {
+        for (auto& entry : pending_) {
+            const auto& pending = entry.second;  // named, not bound: lambdas may not capture bindings in clang 14
             if (pending.dueAt > now + 1e-9) continue;
             anyDue = true;
             // The worker does not sleep in game time, so this wait is short; it makes the frame

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <iostream>
 #include <limits>
+#include <span>
 #include <system_error>
 #include <utility>
 
@@ -84,9 +85,10 @@ std::string LocalTimestamp() {
     return text;
 }
 
-// Renames `file` and its companions to file.corrupt-<stamp>[-N], picking a name that none of
-// them has yet. Returns the new name of `file`, or an empty path with `error` set.
-fs::path MoveAside(const fs::path& file, std::string& error) {
+// Renames `file`+suffix, for each of `suffixes` that exists, to <file>.corrupt-<stamp>[-N]+suffix,
+// picking a name that neither `file` nor any companion has yet; the first suffix must exist.
+// Returns the new name of `file`, or an empty path with `error` set.
+fs::path MoveAside(const fs::path& file, std::span<const char* const> suffixes, std::string& error) {
     const std::string base = ".corrupt-" + LocalTimestamp();
     for (int n = 1; n <= 1000; ++n) {
         const fs::path target = WithSuffix(file, n == 1 ? base : base + "-" + std::to_string(n));
@@ -94,24 +96,83 @@ fs::path MoveAside(const fs::path& file, std::string& error) {
         for (const char* companion : kCompanions) free = free && !Taken(WithSuffix(target, companion));
         if (!free) continue;
 
-        if (int err = RenameNoReplace(file, target)) {
-            if (err == EEXIST) continue;
-            error = std::strerror(err);
-            return {};
-        }
-        for (const char* companion : kCompanions) {
-            const fs::path from = WithSuffix(file, companion);
-            if (!Taken(from)) continue;
-            if (int err = RenameNoReplace(from, WithSuffix(target, companion))) {
-                error = "moved the file to " + target.string() + " but not " + from.string() +
-                        ": " + std::strerror(err);
+        bool taken = false;
+        for (std::size_t i = 0; i < suffixes.size() && !taken; ++i) {
+            const fs::path from = WithSuffix(file, suffixes[i]);
+            if (i > 0 && !Taken(from)) continue;
+            if (int err = RenameNoReplace(from, WithSuffix(target, suffixes[i]))) {
+                taken = i == 0 && err == EEXIST;  // taken since we looked: try the next name
+                if (taken) continue;
+                error = i == 0 ? std::string(std::strerror(err))
+                               : "moved " + WithSuffix(file, suffixes[0]).string() + " to " +
+                                     WithSuffix(target, suffixes[0]).string() + " but not " + from.string() +
+                                     ": " + std::strerror(err);
                 return {};
             }
         }
-        return target;
+        if (!taken) return target;
     }
     error = "no free name for it";
     return {};
+}
+
+// The first <file>.corrupt-<stamp>[-N] that neither it nor a companion of it is using; empty
+// when there is none.
+fs::path FreeAsideName(const fs::path& file) {
+    const std::string base = ".corrupt-" + LocalTimestamp();
+    for (int n = 1; n <= 1000; ++n) {
+        const fs::path target = WithSuffix(file, n == 1 ? base : base + "-" + std::to_string(n));
+        bool free = !Taken(target);
+        for (const char* companion : kCompanions) free = free && !Taken(WithSuffix(target, companion));
+        if (free) return target;
+    }
+    return {};
+}
+
+// A database and everything SQLite keeps beside it.
+constexpr std::array<const char*, 4> kWholeSave = {"", "-wal", "-shm", "-journal"};
+
+bool NonEmptyFile(const fs::path& file) {
+    std::error_code ec;
+    return fs::is_regular_file(file, ec) && fs::file_size(file, ec) > 0 && !ec;
+}
+
+// How the main file says it journals: bytes 18 and 19 of the header are 2 in write-ahead mode.
+enum class JournalMode { NoFile, WriteAhead, Rollback };
+
+JournalMode JournalModeOf(const fs::path& file) {
+    if (!NonEmptyFile(file)) return JournalMode::NoFile;
+    unsigned char header[20] = {};
+    std::ifstream in(file, std::ios::binary);
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    return header[18] == 2 && header[19] == 2 ? JournalMode::WriteAhead : JournalMode::Rollback;
+}
+
+std::uint32_t BigEndian32(const unsigned char* bytes) {
+    return std::uint32_t(bytes[0]) << 24 | std::uint32_t(bytes[1]) << 16 | std::uint32_t(bytes[2]) << 8 | bytes[3];
+}
+
+// Switching a new file to write-ahead mode writes its first page through a rollback journal;
+// a game killed right then leaves a one-page file and a journal that holds no page and undoes
+// the file's creation. Rolling that back loses nothing.
+bool CreationJournal(const fs::path& file, const fs::path& journal) {
+    static constexpr unsigned char kMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+    unsigned char header[20] = {}, page[18] = {};
+    std::ifstream(journal, std::ios::binary).read(reinterpret_cast<char*>(header), sizeof header);
+    std::ifstream(file, std::ios::binary).read(reinterpret_cast<char*>(page), sizeof page);
+    const std::uint32_t pageSize = page[16] == 0 && page[17] == 1 ? 65536u : (std::uint32_t(page[16]) << 8 | page[17]);
+    std::error_code ec;
+    return std::memcmp(header, kMagic, sizeof kMagic) == 0 && BigEndian32(header + 8) == 0 &&
+           BigEndian32(header + 16) == 0 && fs::file_size(file, ec) == pageSize && !ec;
+}
+
+// A write-ahead journal starts with one of two magic numbers (big-endian).
+bool HasWalHeader(const fs::path& file) {
+    unsigned char magic[4] = {};
+    std::ifstream in(file, std::ios::binary);
+    in.read(reinterpret_cast<char*>(magic), sizeof magic);
+    const std::uint32_t value = BigEndian32(magic);
+    return in && (value == 0x377f0682u || value == 0x377f0683u);
 }
 
 // Compared by bits: -0.0 written over 0.0 is a change that == would miss.
@@ -164,6 +225,53 @@ bool ReadRow(sqlite3_stmt* row, MemoryStore::Value& value) {
     }
 }
 
+// "file:" URI of `file` for SQLite, with the characters a URI gives meaning to escaped.
+std::string FileUri(const fs::path& file, const char* query) {
+    std::string uri = "file:";
+    for (const char c : fs::absolute(file).string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+            uri += escaped;
+        } else {
+            uri += c;
+        }
+    }
+    return uri + query;
+}
+
+// Reads every usable row of `file` into `into` without writing anything; the number read, or -1
+// when the file cannot be read at all.
+int ReadOnlyCopy(const fs::path& file, MemoryStore& into) {
+    if (!NonEmptyFile(file) || !MayBeDatabase(file)) return -1;
+    // Read-only first; a folder that does not even allow the shared-memory index needs the file
+    // read as immutable, which sees only what was checkpointed into it.
+    for (const char* query : {"?mode=ro", "?immutable=1"}) {
+        sqlite3* db = nullptr;
+        const std::string uri = FileUri(file, query);
+        int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        sqlite3_stmt* rows = nullptr;
+        if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM kv", -1, &rows, nullptr);
+        MemoryStore read;
+        int count = 0;
+        while (rc == SQLITE_OK && (rc = sqlite3_step(rows)) == SQLITE_ROW) {
+            MemoryStore::Value value;
+            if (ReadRow(rows, value)) {
+                read.Set(ColumnText(rows, 0), std::move(value));
+                ++count;
+            }
+            rc = SQLITE_OK;
+        }
+        sqlite3_finalize(rows);
+        sqlite3_close_v2(db);
+        if (rc == SQLITE_DONE) {
+            into = std::move(read);
+            return count;
+        }
+    }
+    return -1;
+}
+
 }  // namespace
 
 void SqliteStore::CloseDb::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -172,7 +280,10 @@ void SqliteStore::Finalize::operator()(sqlite3_stmt* statement) const { sqlite3_
 SqliteStore::SqliteStore(std::filesystem::path path, std::ostream& report)
     : path_(std::move(path)), report_(report) {}
 
-SqliteStore::~SqliteStore() = default;
+SqliteStore::~SqliteStore() {
+    // The game is quitting: one last try for values that could not be saved while it ran.
+    if (put_ && Flush()) ReportRecovery();
+}
 
 std::unique_ptr<KeyValueStore> SqliteStore::Open(const std::filesystem::path& folder) {
     return Open(folder, std::cerr);
@@ -196,7 +307,7 @@ std::unique_ptr<KeyValueStore> SqliteStore::Open(const std::filesystem::path& fo
     if (result == Connection::Corrupt) {
         store.reset();  // closes without checkpointing, so the file keeps its bytes
         std::string error;
-        const fs::path moved = MoveAside(file, error);
+        const fs::path moved = MoveAside(file, kWholeSave, error);
         if (moved.empty()) {
             report << "save: " << file.string() << " is not a readable save (" << reason
                    << ") and could not be moved aside (" << error << "); it is left as it is and "
@@ -210,8 +321,15 @@ std::unique_ptr<KeyValueStore> SqliteStore::Open(const std::filesystem::path& fo
     }
 
     if (result != Connection::Ready) {
-        report << "save: cannot use " << file.string() << " (" << reason << "); " << kMemoryOnly;
-        return std::make_unique<MemoryStore>();
+        store.reset();
+        // A save that cannot be written (a read-only folder, say) can often still be read: the
+        // player keeps the progress made so far, and only this run's is at risk.
+        auto memory = std::make_unique<MemoryStore>();
+        const int read = result == Connection::Unavailable ? ReadOnlyCopy(file, *memory) : -1;
+        report << "save: cannot use " << file.string() << " (" << reason << "); ";
+        if (read > 0) report << "its " << read << " saved values are read, but new ";
+        report << kMemoryOnly;
+        return memory;
     }
     return store;
 }
@@ -223,6 +341,7 @@ SqliteStore::Connection SqliteStore::Connect(int busyTimeoutMs, std::string& rea
         reason = "it is not an SQLite database";
         return Connection::Corrupt;
     }
+    if (!SetAsideStrayJournals(reason)) return Connection::Unavailable;
 
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -239,6 +358,11 @@ SqliteStore::Connection SqliteStore::Connect(int busyTimeoutMs, std::string& rea
     if (rc != SQLITE_OK) return failed(rc);
 
     sqlite3_extended_result_codes(db, 1);
+    // SQLite quietly opens a file it may not write read-only; every save would then fail.
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        reason = "the file cannot be written";
+        return Connection::Unavailable;
+    }
     // Until the file passes its checks, closing must not checkpoint a journal into it: a file
     // that turns out corrupt is moved aside with exactly the bytes it had.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -330,25 +454,93 @@ SqliteStore::Connection SqliteStore::Connect(int busyTimeoutMs, std::string& rea
         if (rc != SQLITE_OK) return failed(rc);
     }
 
-    int skipped = 0;
     while ((rc = sqlite3_step(load.get())) == SQLITE_ROW) {
         MemoryStore::Value value;
         if (ReadRow(load.get(), value)) {
             mirror_.Set(ColumnText(load.get(), 0), std::move(value));
         } else {
-            ++skipped;
+            unreadable_.emplace(ColumnText(load.get(), 0));
         }
     }
     if (rc != SQLITE_DONE) return failed(rc);
-    if (skipped > 0) {
-        // Left in the file untouched: a later write to the same key replaces it.
-        mirrorMatchesFile_ = false;
-        report_ << "save: ignored " << skipped << " entries of " << path_.string()
-                << " that this game cannot read.\n";
-    }
+    if (!unreadable_.empty()) ReportUnreadable();
 
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return Connection::Ready;
+}
+
+void SqliteStore::ReportUnreadable() {
+    // Left in the file untouched: a later write to the same key replaces it. The copy keeps
+    // them as they were, since that write is an overwrite.
+    report_ << "save: ignored " << unreadable_.size() << " entries of " << path_.string()
+            << " that this game cannot read (";
+    int listed = 0;
+    for (const std::string& key : unreadable_) {
+        if (listed == 5) {
+            report_ << ", ...";
+            break;
+        }
+        report_ << (listed++ ? ", " : "") << '\'' << key << '\'';
+    }
+    report_ << "); those keys read as their defaults until they are saved again";
+    const fs::path copy = FreeAsideName(path_);
+    const std::string copyName = copy.string();  // bound without a copy: must outlive the step
+    sqlite3_stmt* raw = nullptr;
+    int rc = copy.empty() ? SQLITE_ERROR : sqlite3_prepare_v2(db_.get(), "VACUUM INTO ?1", -1, &raw, nullptr);
+    Statement vacuum(raw);
+    if (rc == SQLITE_OK) rc = BindText(raw, 1, copyName);
+    if (rc == SQLITE_OK) rc = sqlite3_step(raw);
+    if (rc == SQLITE_DONE) {
+        report_ << "; the file as it was is kept at " << copy.string() << ".\n";
+    } else {
+        report_ << "; no copy of the file as it was could be kept ("
+                << (copy.empty() ? "no free name" : sqlite3_errmsg(db_.get())) << ").\n";
+    }
+}
+
+bool SqliteStore::SetAsideStrayJournals(std::string& reason) {
+    // SQLite plays a hot rollback journal into whatever file it finds it beside, and silently
+    // deletes a write-ahead journal it cannot use. A journal that does not belong to this save
+    // would damage it or vanish; whatever it holds is kept under a new name instead.
+    static constexpr std::array<const char*, 1> kRollback = {"-journal"};
+    static constexpr std::array<const char*, 2> kWriteAhead = {"-wal", "-shm"};
+    const JournalMode mode = JournalModeOf(path_);
+    const fs::path journal = WithSuffix(path_, "-journal");
+    const fs::path wal = WithSuffix(path_, "-wal");
+
+    struct Stray {
+        std::span<const char* const> parts;
+        const char* why;
+    };
+    std::vector<Stray> strays;
+    // Beside an empty file, SQLite drops a rollback journal, and rightly: it holds the pages as
+    // they were before a transaction, and before the first one there were none (a game killed
+    // while creating its save leaves just that).
+    if (mode == JournalMode::WriteAhead && NonEmptyFile(journal) && !CreationJournal(path_, journal)) {
+        strays.push_back({kRollback, "a rollback journal, which this save does not use"});
+    }
+    if (NonEmptyFile(wal)) {
+        if (mode == JournalMode::NoFile) {
+            strays.push_back({kWriteAhead, "a write-ahead journal without the save it belongs to"});
+        } else if (mode == JournalMode::Rollback) {
+            strays.push_back({kWriteAhead, "a write-ahead journal beside a save that does not use one"});
+        } else if (!HasWalHeader(wal)) {
+            strays.push_back({kWriteAhead, "a damaged write-ahead journal"});
+        }
+    }
+    for (const Stray& stray : strays) {
+        const fs::path from = WithSuffix(path_, stray.parts[0]);
+        std::string error;
+        const fs::path moved = MoveAside(path_, stray.parts, error);
+        if (moved.empty()) {
+            reason = "found " + from.string() + ", " + stray.why + ", and could not move it aside: " + error;
+            return false;
+        }
+        report_ << "save: found " << from.string() << ", " << stray.why << "; moved it to "
+                << WithSuffix(moved, stray.parts[0]).string()
+                << (mode == JournalMode::NoFile ? " and started a new save.\n" : " and kept the save as it is.\n");
+    }
+    return true;
 }
 
 int SqliteStore::GetInt(std::string_view key, int defaultValue) const {
@@ -371,56 +563,111 @@ void SqliteStore::SetString(std::string_view key, std::string_view value) { Put(
 
 void SqliteStore::Put(std::string_view key, MemoryStore::Value value) {
     // Game code often saves the same value every frame; a commit per frame buys nothing. Only
-    // safe while the file is known to hold what the mirror holds.
-    if (mirrorMatchesFile_) {
+    // safe while the file is known to hold what the mirror holds for this key.
+    if (!unsaved_.contains(key) && !unreadable_.contains(key)) {
         if (const MemoryStore::Value* old = mirror_.Find(key); old && SameValue(*old, value)) return;
     }
+    mirror_.Set(key, std::move(value));
+    Save(key);
+}
+
+void SqliteStore::DeleteKey(std::string_view key) {
+    if (!mirror_.HasKey(key) && !unsaved_.contains(key) && !unreadable_.contains(key)) return;
+    mirror_.DeleteKey(key);
+    Save(key);
+}
+
+void SqliteStore::DeleteAll() {
+    mirror_.DeleteAll();
+    unsaved_.clear();
+    clearPending_ = true;
+    if (Flush()) {
+        unreadable_.clear();
+        ReportRecovery();
+    }
+}
+
+void SqliteStore::Save(std::string_view key) {
+    if (auto it = unsaved_.find(key); it == unsaved_.end()) unsaved_.emplace(key);
+    if (Flush()) ReportRecovery();
+}
+
+bool SqliteStore::Flush() {
+    if (unsaved_.empty() && !clearPending_) return true;
+    sqlite3* db = db_.get();
+    // The usual case, one key: outside a transaction the statement commits on its own, saved
+    // as soon as it returns. Earlier failures are retried together, all or nothing.
+    const bool batch = clearPending_ || unsaved_.size() > 1;
+    if (batch) {
+        const int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            ReportWriteFailure(rc, "save a value");
+            return false;
+        }
+    }
+    bool ok = !clearPending_ || Run(deleteAll_.get(), SQLITE_OK, "clear the save");
+    for (auto it = unsaved_.begin(); ok && it != unsaved_.end(); ++it) ok = Write(*it);
+    if (batch) {
+        if (ok) {
+            const int rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+            ok = rc == SQLITE_OK;
+            if (!ok) ReportWriteFailure(rc, "save a value");
+        }
+        // A failed statement may already have ended the transaction.
+        if (!ok && !sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    if (!ok) return false;
+    for (const std::string& key : unsaved_) unreadable_.erase(key);
+    unsaved_.clear();
+    clearPending_ = false;
+    return true;
+}
+
+bool SqliteStore::Write(const std::string& key) {
+    const MemoryStore::Value* value = mirror_.Find(key);
+    if (!value) return Run(delete_.get(), BindText(delete_.get(), 1, key), "delete a value");
 
     sqlite3_stmt* statement = put_.get();
     int rc = BindText(statement, 1, key);
-    if (const int* i = std::get_if<int>(&value)) {
+    if (const int* i = std::get_if<int>(value)) {
         if (rc == SQLITE_OK) rc = sqlite3_bind_int(statement, 2, kIntKind);
         if (rc == SQLITE_OK) rc = sqlite3_bind_int64(statement, 3, *i);
-    } else if (const float* f = std::get_if<float>(&value)) {
+    } else if (const float* f = std::get_if<float>(value)) {
         if (rc == SQLITE_OK) rc = sqlite3_bind_int(statement, 2, kFloatKind);
         if (rc == SQLITE_OK) {
             rc = std::isnan(*f) ? sqlite3_bind_null(statement, 3) : sqlite3_bind_double(statement, 3, *f);
         }
     } else {
         if (rc == SQLITE_OK) rc = sqlite3_bind_int(statement, 2, kStringKind);
-        if (rc == SQLITE_OK) rc = BindText(statement, 3, std::get<std::string>(value));
+        if (rc == SQLITE_OK) rc = BindText(statement, 3, std::get<std::string>(*value));
     }
-    Run(statement, rc, "save a value");
-    mirror_.Set(key, std::move(value));
+    return Run(statement, rc, "save a value");
 }
 
-void SqliteStore::DeleteKey(std::string_view key) {
-    if (mirrorMatchesFile_ && !mirror_.HasKey(key)) return;
-    Run(delete_.get(), BindText(delete_.get(), 1, key), "delete a value");
-    mirror_.DeleteKey(key);
-}
-
-void SqliteStore::DeleteAll() {
-    Run(deleteAll_.get(), SQLITE_OK, "clear the save");
-    mirror_.DeleteAll();
-}
-
-void SqliteStore::Run(sqlite3_stmt* statement, int bindResult, std::string_view action) {
-    // Outside a transaction each statement commits on its own: saved as soon as it returns.
+bool SqliteStore::Run(sqlite3_stmt* statement, int bindResult, std::string_view action) {
     const int rc = bindResult == SQLITE_OK ? sqlite3_step(statement) : bindResult;
     if (rc != SQLITE_DONE) ReportWriteFailure(rc, action);
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
+    return rc == SQLITE_DONE;
+}
+
+void SqliteStore::ReportRecovery() {
+    if (!failing_) return;
+    failing_ = false;
+    if (recoveryReported_) return;
+    recoveryReported_ = true;
+    report_ << "save: saving works again; what was kept in memory is in " << path_.string() << " now.\n";
 }
 
 void SqliteStore::ReportWriteFailure(int resultCode, std::string_view action) {
-    mirrorMatchesFile_ = false;
+    failing_ = true;
     // A full disk fails every write from here on; one line says it, a line a frame would bury it.
     if (!reportedFailures_.insert(resultCode & 0xff).second) return;
     // A failed bind leaves no message on the connection; a failed step does.
     const char* why = resultCode == SQLITE_TOOBIG ? sqlite3_errstr(resultCode) : sqlite3_errmsg(db_.get());
     report_ << "save: could not " << action << " (" << path_.string() << ": " << why
-            << "); the game carries on with it in memory, but it may be lost when the game quits."
+            << "); the game carries on with it in memory and tries again at the next save."
             << " Further failures of this kind are not reported.\n";
 }
 

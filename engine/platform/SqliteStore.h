@@ -19,7 +19,8 @@ namespace engine {
 
 /// Reads come from an in-memory mirror loaded at open; writes update the mirror and go straight
 /// through to the file (WAL journal, synchronous NORMAL). A write the file refuses (disk full,
-/// read-only, locked) is reported once per kind of failure and kept in the mirror for this run.
+/// read-only, locked) is reported once per kind of failure and kept in the mirror; every later
+/// write, and closing the store, tries again to save all such values, all or nothing.
 class SqliteStore final : public KeyValueStore {
 public:
     /// Name of the save file inside the data folder.
@@ -30,7 +31,11 @@ public:
     /// Opens `folder`/save.db, creating the folder and the file as needed. Never null, never throws.
     /// A file that is not a usable save (garbage, truncated, foreign schema, failing its check) is
     /// renamed to save.db.corrupt-YYYYMMDD-HHMMSS[-N] (with its -wal/-shm/-journal companions),
-    /// never overwritten, and a fresh save is started. When no file can be used at all, the
+    /// never overwritten, and a fresh save is started. A journal that does not belong to the file
+    /// (a rollback journal beside this write-ahead save, a write-ahead journal without its save,
+    /// or one with a damaged header) is moved aside alone under the same kind of name, and a file
+    /// holding entries this game cannot read is copied aside before anything overwrites them.
+    /// When no file can be used at all, the
     /// result is a MemoryStore and progress lasts for this run only. Every such event is written
     /// to `report`, which must outlive the store: later write failures go there too.
     static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& folder,
@@ -62,9 +67,19 @@ private:
     SqliteStore(std::filesystem::path path, std::ostream& report);
 
     Connection Connect(int busyTimeoutMs, std::string& reason);
+    bool SetAsideStrayJournals(std::string& reason);
+    void ReportUnreadable();
     void Put(std::string_view key, MemoryStore::Value value);
-    void Run(sqlite3_stmt* statement, int bindResult, std::string_view action);
+    // Marks `key` as unsaved and flushes.
+    void Save(std::string_view key);
+    // Writes every unsaved key (and a pending clear); false, with everything still unsaved, when
+    // the file refused.
+    bool Flush();
+    // Writes the mirror's value of `key` to the file, or deletes the row when the mirror has none.
+    bool Write(const std::string& key);
+    bool Run(sqlite3_stmt* statement, int bindResult, std::string_view action);
     void ReportWriteFailure(int resultCode, std::string_view action);
+    void ReportRecovery();
 
     struct CloseDb { void operator()(sqlite3* db) const; };
     struct Finalize { void operator()(sqlite3_stmt* statement) const; };
@@ -79,7 +94,13 @@ private:
     Statement delete_;
     Statement deleteAll_;
     std::set<int> reportedFailures_;  // primary SQLite result codes already reported
-    bool mirrorMatchesFile_ = true;   // false after a failed write or rows skipped at load
+    // Keys whose latest write or delete has not reached the file yet.
+    std::set<std::string, std::less<>> unsaved_;
+    // Keys of rows skipped at load: the file holds something under them that the mirror lacks.
+    std::set<std::string, std::less<>> unreadable_;
+    bool clearPending_ = false;      // a DeleteAll that has not reached the file yet
+    bool failing_ = false;           // the last write to the file failed
+    bool recoveryReported_ = false;
 };
 
 }  // namespace engine

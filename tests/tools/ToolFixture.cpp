@@ -128,7 +128,7 @@ void WriteOneLevelProject(const TempAssets& assets, float levelZ) {
     assets.WriteJson("scenes/Level.json", scene);
     assets.Write("resources/Tracks/T1.json", R"({"object": {"name": "T1", "children": [
       {"name": "Ground", "layer": "Ground", "position": [0, 0, 50], "scale": [6, 0.5, 100]},
-      {"name": "Finish", "position": [0, 0, 90], "components": [{"type": "TestFinish"}]},
+      {"name": "Finish", "position": [0, 0, 90], "components": [{"type": "TestFinish"}, {"type": "FinishLine"}]},
       {"name": "Carrot", "position": [1, 0, 20], "components": [{"type": "TestSpawner", "item": "Carrot"}]}]}})");
 }
 

@@ -28,9 +28,9 @@ protected:
         tw.Step(2);
     }
 
+    std::vector<bool> finished;  // first in, last out: the overlay reports to it as it goes
     testing::TestWorld tw;
     AdOverlay overlay;
-    std::vector<bool> finished;
 };
 
 TEST_F(AdOverlayTest, ARewardedAdClosedEarlyIsNotWatchedAndOneClosedAfterItsTimeIs) {

@@ -144,12 +144,12 @@ TEST(Lifecycle, ConstructionWakesObjectsAfterTheWholeTreeIsBuilt) {
 }
 
 TEST(Lifecycle, SceneChangeDestroysTheOldSceneButNotPersistentObjects) {
+    Journal journal;  // outlives the world: the kept object writes to it when the world ends
     TestWorld tw;
     tw.world().scenes().SetBuildList({"One", "Two"});
     tw.world().scenes().SetSource([](const std::string&, std::string&) -> std::optional<SceneBuilder> {
         return SceneBuilder([](Scene&, std::string&) { return true; });
     });
-    Journal journal;
     GameObject* plain = tw.Create("Plain");
     GameObject* kept = tw.Create("Kept");
     AddRecorder(*plain, journal);

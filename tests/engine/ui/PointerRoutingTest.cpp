@@ -216,8 +216,11 @@ TEST_F(PointerRoutingTest, HandlersMayDestroyAndInjectWhileBeingCalled) {
     struct Remover : Component, PointerHandler {
         Ref<GameObject> victim;
         void OnPointerDown(const PointerEvent& e) override {
+            // Taken first: destroying the victim destroys this handler too.
+            UiInput& input = gameObject().world().Module<UiInput>();
+            const glm::vec2 at = e.position;
             DestroyImmediate(victim.get());
-            gameObject().world().Module<UiInput>().Inject(PointerEvent::Up(e.position));
+            input.Inject(PointerEvent::Up(at));
         }
     };
     GameObject* canvas = MakeCanvas();

@@ -1,0 +1,137 @@
+// Lane choice and the steering drag.
+#include "game/bot/RunSteering.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "game/bot/Finger.h"
+#include "game/bot/Peek.h"
+#include "game/runner/PlayerMovement.h"
+
+namespace game::bot {
+namespace {
+
+constexpr float kLaneStep = 0.1f;
+
+float Sign(float v) { return v > 0.0f ? 1.0f : (v < 0.0f ? -1.0f : 0.0f); }
+
+// How much the runner passing a thing at `at` is worth under the policy.
+float Utility(const TrackThing& t, float at, float radius, Chooser& chooser) {
+    switch (t.kind) {
+        case ThingKind::Item: {
+            if (t.goodness == 0.0f) return 0.0f;
+            const bool wanted = chooser.TakesGood(t.key) ? t.goodness > 0.0f : t.goodness < 0.0f;
+            const float reach = t.halfWidth + radius;
+            const float off = std::abs(at - t.x);
+            // Aim well inside what is wanted and keep a margin from what is not.
+            if (wanted) return off < reach - 0.1f ? 1.0f + 0.3f * (1.0f - off / reach) : 0.0f;
+            return off < reach + 0.25f ? -1.0f : 0.0f;
+        }
+        case ThingKind::Doors: {
+            const bool left = at < 0.0f;
+            const float taken = left ? t.leftValue : t.rightValue;
+            const float other = left ? t.rightValue : t.leftValue;
+            const float u = Sign(taken - other) * (chooser.TakesGood(t.key) ? 1.0f : -1.0f);
+            // The side is decided at x 0 exactly: stay clear of the seam.
+            return 2.0f * u * std::min(1.0f, std::abs(at));
+        }
+        case ThingKind::Hazard: {
+            const float off = std::abs(at - t.x);
+            return off < t.halfWidth + radius + 0.2f ? -3.0f : 0.0f;
+        }
+        case ThingKind::Finish:
+            return 0.0f;
+    }
+    return 0.0f;
+}
+
+}  // namespace
+
+float ChooseLane(const LaneQuestion& q, const std::vector<TrackThing>& ahead, Chooser& chooser) {
+    const float lo = q.minX + 0.1f;
+    const float hi = std::max(lo, q.maxX - 0.1f);
+    const float speed = std::max(q.speed, 1.0f);
+    float best = std::clamp(q.previous, lo, hi);
+    float bestScore = -1e9f;
+    const int lanes = static_cast<int>(std::floor((hi - lo) / kLaneStep + 0.5f));
+    for (int i = 0; i <= lanes; ++i) {
+        const float lane = lo + kLaneStep * static_cast<float>(i);
+        float score = -0.02f * std::abs(lane - q.x);
+        if (std::abs(lane - q.previous) < 0.15f) score += 0.05f;
+        for (const TrackThing& t : ahead) {
+            const float d = t.z - q.z;
+            if (d < 0.1f) continue;
+            // Where the runner will be when she gets there, heading for this lane.
+            const float reach = RunSteering::kMaxSideSpeed * 0.75f * std::max(0.0f, d / speed - 0.15f);
+            const float at = q.x + std::clamp(lane - q.x, -reach, reach);
+            score += Utility(t, at, q.radius, chooser) / (1.0f + d / 6.0f);
+        }
+        if (score > bestScore + 1e-4f) {
+            bestScore = score;
+            best = lane;
+        }
+    }
+    return best;
+}
+
+bool RunSteering::GripPoint(const Finger& finger, const engine::GameObject& area, glm::vec2 preferred, glm::vec2& out) {
+    const engine::ScreenSize s = finger.screen();
+    const float w = static_cast<float>(s.width), h = static_cast<float>(s.height);
+    const float ys[] = {preferred.y, 0.72f * h, 0.6f * h, 0.85f * h, 0.5f * h, 0.4f * h};
+    const float xs[] = {preferred.x, 0.5f * w, 0.3f * w, 0.7f * w};
+    for (float y : ys)
+        for (float x : xs) {
+            const glm::vec2 p(x, y);
+            if (finger.ReceiverAt(p) == &area) {
+                out = p;
+                return true;
+            }
+        }
+    return false;
+}
+
+void RunSteering::Steer(engine::World& world, PlayerMovement& player, const engine::GameObject& area, Finger& finger,
+                        Chooser& chooser, TrackReader& reader) {
+    const engine::ScreenSize s = finger.screen();
+    const float w = static_cast<float>(s.width);
+    const glm::vec3 at = player.transform().position();
+    const float speed = std::max(player.ForwordSpeed, 1.0f);
+
+    LaneQuestion q;
+    q.x = at.x;
+    q.z = at.z;
+    q.speed = speed;
+    q.minX = player.minWidth;
+    q.maxX = player.maxWidth;
+    q.radius = std::clamp(HalfWidthX(player.gameObject()), 0.2f, 0.6f);
+    q.previous = target_;
+    const auto& ahead = reader.Read(world, world.time().time, at.z, at.z + speed * kLookAheadSeconds);
+    target_ = ChooseLane(q, ahead, chooser);
+
+    if (!finger.down()) {
+        glm::vec2 grip;
+        if (GripPoint(finger, area, {0.5f * w, 0.72f * s.height}, grip)) finger.Press(grip);
+        return;
+    }
+
+    const float error = target_ - at.x;
+    const float side = std::abs(error) < 0.04f ? 0.0f : std::clamp(error * 5.0f, -kMaxSideSpeed, kMaxSideSpeed);
+    const float fixedDt = engine::Time::fixedDeltaTime();
+    const float gain = fixedDt * fixedDt * static_cast<float>(std::max(player.TurnSpeed, 1)) * 70.0f;
+    const float pixels = side * w / gain * engine::Time::deltaTime();
+    if (pixels == 0.0f) return;
+    glm::vec2 next = finger.position() + glm::vec2(pixels, 0.0f);
+    if (next.x < 0.06f * w || next.x > 0.94f * w) {
+        // Out of room: lift and grip again on the side the swipe comes from.
+        glm::vec2 grip;
+        const glm::vec2 wanted(pixels > 0.0f ? 0.12f * w : 0.88f * w, finger.position().y);
+        if (GripPoint(finger, area, wanted, grip)) finger.Press(grip);
+        return;
+    }
+    finger.MoveTo(next);
+}
+
+}  // namespace game::bot

@@ -1,0 +1,69 @@
+// Steering the run: picks the x the runner should be at from what lies ahead and the policy,
+// then drags the finger on the steering area to get her there.
+//
+// The drag follows the runner's steering rule: each physics step she slides sideways at
+// fixedDelta × (drag in screen widths) × TurnSpeed × 70 units per second, smoothed. So a wanted
+// sideways speed v needs the finger to travel v × width / (fixedDelta² × TurnSpeed × 70) pixels
+// per second. The finger stays on the screen; near an edge it lifts and presses again on the
+// other side, as a thumb does on a long swipe.
+#pragma once
+
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "game/bot/BotPolicy.h"
+#include "game/bot/TrackReader.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace game {
+class PlayerMovement;
+}
+
+namespace game::bot {
+
+class Finger;
+
+/// The lane choice alone, for a runner at `x` moving forward at `speed`.
+struct LaneQuestion {
+    float x = 0.0f;
+    float z = 0.0f;
+    float speed = 10.0f;
+    float minX = -3.0f;
+    float maxX = 3.0f;
+    /// Half the runner's width along x.
+    float radius = 0.35f;
+    /// The lane chosen last, kept unless another is clearly better.
+    float previous = 0.0f;
+};
+
+/// The best x for the things ahead (sorted by z) under the policy's answers.
+float ChooseLane(const LaneQuestion& q, const std::vector<TrackThing>& ahead, Chooser& chooser);
+
+class RunSteering {
+public:
+    /// Units per second of the sideways speed the bot asks for at most.
+    static constexpr float kMaxSideSpeed = 4.0f;
+    /// How far ahead the bot looks, in seconds of running.
+    static constexpr float kLookAheadSeconds = 1.8f;
+
+    /// One frame of the run: chooses the lane and moves the finger (pressing the steering area
+    /// first when it is up). `area` is the steering area's object.
+    void Steer(engine::World& world, PlayerMovement& player, const engine::GameObject& area, Finger& finger,
+               Chooser& chooser, TrackReader& reader);
+    /// The lane chosen in the last frame.
+    float target() const { return target_; }
+    void Reset() { target_ = 0.0f; }
+
+    /// A point on the steering area near `preferred` where a press reaches the area itself, or
+    /// nothing when the area is covered everywhere tried.
+    static bool GripPoint(const Finger& finger, const engine::GameObject& area, glm::vec2 preferred, glm::vec2& out);
+
+private:
+    float target_ = 0.0f;
+};
+
+}  // namespace game::bot

@@ -1,0 +1,155 @@
+// Reading the track ahead.
+#include "game/bot/TrackReader.h"
+
+#include <algorithm>
+
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "game/bot/Peek.h"
+
+namespace game::bot {
+namespace {
+
+struct Rule {
+    const char* type;
+    ThingKind kind;
+};
+
+// The track's pieces by registered type. Hurdles, speed pads, coins and the candidate fathers
+// are items too: run into the good ones, keep clear of the bad ones.
+constexpr Rule kRules[] = {
+    {"Pickable", ThingKind::Item},  {"Hurdle", ThingKind::Item},        {"Booster", ThingKind::Item},
+    {"DadData", ThingKind::Item},   {"cashPick", ThingKind::Item},      {"GatesHandler", ThingKind::Doors},
+    {"FinishLine", ThingKind::Finish},
+};
+
+float Sign(float v) { return v > 0.0f ? 1.0f : (v < 0.0f ? -1.0f : 0.0f); }
+
+float GoodnessOfType(const std::string& itemType) {
+    if (itemType == "Good") return 1.0f;
+    if (itemType == "Bad") return -1.0f;
+    return 0.0f;
+}
+
+}  // namespace
+
+void TrackReader::Clear() {
+    entries_.clear();
+    things_.clear();
+    objectCount_ = 0;
+    gatheredAt_ = -1e9;
+}
+
+void TrackReader::Gather(engine::World& world) {
+    std::vector<Entry> fresh;
+    for (const Rule& rule : kRules) {
+        for (engine::GameObject* object : ObjectsWith(world, rule.type)) {
+            Entry e{rule.kind, rule.type, object};
+            // Keep what was learnt about objects seen before.
+            for (const Entry& old : entries_)
+                if (old.object.get() == object) {
+                    e.goodness = old.goodness;
+                    e.goodnessKnown = old.goodnessKnown;
+                }
+            fresh.push_back(std::move(e));
+        }
+    }
+    entries_ = std::move(fresh);
+}
+
+// A table item takes its goodness from the scene's item table: the sign of the bar's change, or
+// the row's look when the change is 0. An item that acts by itself has its own.
+float TrackReader::ItemGoodness(engine::World& world, const engine::GameObject& object, const std::string& type) const {
+    const engine::Component* item = ComponentNamed(object, type);
+    if (!item) return 0.0f;
+    // A stumble costs time and usually meter; a killing hurdle ends the runs it can end.
+    if (type == "Hurdle") {
+        const float value = FloatOf(*item, "Value");
+        return NameOf(*item, "type") == "Stumble" && value > 0.0f ? 1.0f : -1.0f;
+    }
+    if (type == "Booster") return NameOf(*item, "boostType") == "slow" ? -1.0f : 1.0f;
+    if (type == "DadData") return GoodnessOfType(NameOf(*item, "type"));
+    if (type == "cashPick") return IntOf(*item, "value") > 0 ? 1.0f : 0.0f;
+    if (BoolOf(*item, "onlyCollide")) return GoodnessOfType(NameOf(*item, "itemType"));
+    const std::string key = NameOf(*item, "item");
+    for (engine::GameObject* holder : ObjectsWith(world, "PickableData")) {
+        if (!holder->activeInHierarchy()) continue;
+        const engine::Json rows = FieldOf(*ComponentNamed(*holder, "PickableData"), "toyData");
+        if (!rows.is_array()) continue;
+        for (const engine::Json& row : rows) {
+            if (!row.is_object() || row.value("item", std::string()) != key) continue;
+            const float value = row.value("Value", 0.0f);
+            return value != 0.0f ? Sign(value) : GoodnessOfType(row.value("type", std::string()));
+        }
+        return 0.0f;  // the first table rules; no row, no effect
+    }
+    return 0.0f;
+}
+
+bool TrackReader::Describe(engine::World& world, Entry& entry, TrackThing& out) {
+    engine::GameObject* object = entry.object.get();
+    if (!object || !object->activeInHierarchy()) return false;
+    const glm::vec3 p = object->transform().position();
+    out.kind = entry.kind;
+    out.key = object->instanceId();
+    out.type = entry.type;
+    out.x = p.x;
+    out.z = p.z;
+    switch (entry.kind) {
+        case ThingKind::Item:
+            if (!entry.goodnessKnown) {
+                entry.goodness = ItemGoodness(world, *object, entry.type);
+                entry.goodnessKnown = true;
+            }
+            out.goodness = entry.goodness;
+            // An item whose colliders are all off has had its effect (or its choice was made).
+            out.halfWidth = HalfWidthX(*object);
+            return out.halfWidth > 0.0f;
+        case ThingKind::Doors: {
+            const engine::Component* pair = ComponentNamed(*object, entry.type);
+            engine::GameObject* left = pair ? ObjectOf(*pair, "leftGate") : nullptr;
+            engine::GameObject* right = pair ? ObjectOf(*pair, "RightGate") : nullptr;
+            // Not built yet, or a door already taken: nothing to choose.
+            if (!left || !right || !left->activeInHierarchy() || !right->activeInHierarchy()) return false;
+            const engine::Component* l = ComponentNamed(*left, "Gate");
+            const engine::Component* r = ComponentNamed(*right, "Gate");
+            if (!l || !r) return false;
+            out.leftX = left->transform().position().x;
+            out.rightX = right->transform().position().x;
+            out.leftValue = FloatOf(*l, "value");
+            out.rightValue = FloatOf(*r, "value");
+            if (out.leftValue == out.rightValue) {
+                out.leftValue = GoodnessOfType(NameOf(*l, "type"));
+                out.rightValue = GoodnessOfType(NameOf(*r, "type"));
+            }
+            return true;
+        }
+        case ThingKind::Hazard:
+            out.halfWidth = std::max(0.2f, HalfWidthX(*object));
+            return true;
+        case ThingKind::Finish:
+            return true;
+    }
+    return false;
+}
+
+const std::vector<TrackThing>& TrackReader::Read(engine::World& world, double now, float zMin, float zMax) {
+    if (world.objectCount() != objectCount_ || now - gatheredAt_ > 1.0) {
+        Gather(world);
+        objectCount_ = world.objectCount();
+        gatheredAt_ = now;
+    }
+    things_.clear();
+    for (Entry& entry : entries_) {
+        engine::GameObject* object = entry.object.get();
+        if (!object) continue;
+        const float z = object->transform().position().z;
+        if (entry.kind != ThingKind::Finish && (z < zMin || z > zMax)) continue;
+        TrackThing thing;
+        if (Describe(world, entry, thing)) things_.push_back(std::move(thing));
+    }
+    std::sort(things_.begin(), things_.end(), [](const TrackThing& a, const TrackThing& b) { return a.z < b.z; });
+    return things_;
+}
+
+}  // namespace game::bot

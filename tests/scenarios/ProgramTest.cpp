@@ -1,0 +1,37 @@
+// `game --headless --autoplay`: the program plays the loop by itself, and every level it starts
+// it also completes, with the counters in the save file moving on with it.
+#include <gtest/gtest.h>
+
+#include "tests/scenarios/ProgramRun.h"
+
+namespace game::testing {
+namespace {
+
+// "LVL_3_0_Start" → "LVL_3_0".
+std::string LevelOf(const std::string& name) { return name.substr(0, name.rfind('_')); }
+
+TEST(ProgramScenario, TheBotPlaysTheLoopAndReportsEveryLevelItPlays) {
+    const ProgramRun run = RunProgram("autoplay", {"--headless", "--autoplay", "--seconds", "600", "--seed", "1"});
+    ASSERT_EQ(run.exitCode, 0);
+    const std::vector<std::string> starts = run.Progressions("Start");
+    const std::vector<std::string> completes = run.Progressions("Complete");
+    EXPECT_TRUE(run.Progressions("Fail").empty()) << "the good policy fails nothing";
+    ASSERT_GE(completes.size(), 3u) << "ten minutes hold several levels";
+    // Each start is followed by its completion before the next start; the last may be cut short.
+    const std::vector<std::string> all = run.AllProgressions();
+    for (std::size_t i = 0; i < all.size(); i += 2) {
+        SCOPED_TRACE(all[i]);
+        EXPECT_EQ(all[i], LevelOf(all[i]) + "_Start");
+        if (i + 1 < all.size()) {
+            EXPECT_EQ(all[i + 1], LevelOf(all[i]) + "_Complete");
+        }
+    }
+    EXPECT_LE(starts.size() - completes.size(), 1u);
+    for (std::size_t i = 0; i < completes.size(); ++i)
+        EXPECT_EQ(completes[i].rfind("LVL_" + std::to_string(i) + "_", 0), 0u) << "visible level ids count up: " << completes[i];
+    EXPECT_EQ(run.StoredInt("VisibleLevelId"), static_cast<int>(completes.size()));
+    EXPECT_GE(run.StoredInt("UnlockCount"), 1) << "the market's starter stall was bought";
+}
+
+}  // namespace
+}  // namespace game::testing
