@@ -89,6 +89,14 @@ private:
         for (int i = 0; i < options_.startFrames; ++i) world->Step(kFrameSeconds);
         if (world->fatalError()) Add(shown, "", "the scene stops: " + *world->fatalError());
         for (const std::string& e : logs_.TakeErrors()) Add(shown, "", "while the scene starts: " + e);
+
+        // The bot plays in a world of its own: the game's singletons of this one go first.
+        world.reset();
+        for (const PendingPlay& play : plays_) {
+            const std::string failure = options_.playLevel(play.level);
+            if (!failure.empty()) Add(play.sceneShown, play.levelAt, "the bot cannot complete " + play.label + ": " + failure);
+        }
+        plays_.clear();
     }
 
     void CheckLevel(engine::World& world, const std::string& sceneName, const std::string& sceneShown,
@@ -118,10 +126,7 @@ private:
         CheckFinish(level, *content, start, label, trackShown);
         CheckSpawners(world, *content, trackShown);
 
-        if (options_.playLevel) {
-            const std::string failure = options_.playLevel(LevelToPlay{assets_, sceneName, index, track});
-            if (!failure.empty()) Add(sceneShown, levelAt, "the bot cannot complete " + label + ": " + failure);
-        }
+        if (options_.playLevel) plays_.push_back({sceneShown, levelAt, label, LevelToPlay{assets_, sceneName, index, track}});
     }
 
     void CheckFinish(const game::LevelProperty& level, const engine::GameObject& content, const engine::GameObject* start,
@@ -158,8 +163,14 @@ private:
         }
     }
 
+    struct PendingPlay {
+        std::string sceneShown, levelAt, label;
+        LevelToPlay level;
+    };
+
     const std::filesystem::path& assets_;
     const CheckOptions& options_;
+    std::vector<PendingPlay> plays_;
     CheckReport& report_;
     LogCollector logs_{engine::LogLevel::Warning};
 };

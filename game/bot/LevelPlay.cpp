@@ -36,10 +36,11 @@ LevelPlayResult PlayLevelWithBot(const LevelPlayRequest& request) {
     }
     const std::string scene = world.scenes().ResolveName(request.scene);
     const int buildIndex = world.scenes().BuildIndexOf(scene);
-    if (scene.empty() || buildIndex < 1) {
-        result.failure = "'" + request.scene + "' is not a game scene of the build list";
+    if (scene.empty() || buildIndex < 1 || buildIndex > SceneHandler::kGameSceneCount) {
+        result.failure = "'" + request.scene + "' is not a game scene of the cycle";
         return result;
     }
+    result.gameScene = true;
     // The level is the scene's pick when its counters point at it and the list is not used up.
     GameData::SetLevelNo(buildIndex - 1);
     GameData::SetSubLevelNo(request.index);

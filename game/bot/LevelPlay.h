@@ -14,7 +14,7 @@ namespace game {
 
 struct LevelPlayRequest {
     std::filesystem::path assets;
-    /// A game scene of the build list, by name or build index.
+    /// A game scene of the cycle (build index 1 to 5), by name or build index.
     std::string scene;
     /// Index in the scene's level list.
     int index = 0;
@@ -25,6 +25,8 @@ struct LevelPlayRequest {
 };
 
 struct LevelPlayResult {
+    /// False when the scene is not one of the cycle's game scenes: nothing was played.
+    bool gameScene = false;
     bool completed = false;
     /// What went wrong when not completed; empty otherwise.
     std::string failure;

@@ -23,6 +23,7 @@ LevelPlayResult Play(const std::string& scene, BotPolicy policy, int index = 0) 
 
 TEST(LevelPlayTest, AGoodPlayCompletesAndABadOneSaysHowItFailed) {
     const LevelPlayResult good = Play("Game 1", BotPolicy::Good);
+    EXPECT_TRUE(good.gameScene);
     EXPECT_TRUE(good.completed) << good.failure;
     EXPECT_TRUE(good.failure.empty());
 
@@ -31,12 +32,14 @@ TEST(LevelPlayTest, AGoodPlayCompletesAndABadOneSaysHowItFailed) {
     EXPECT_NE(bad.failure.find("LVL_0_1_Fail"), std::string::npos) << bad.failure;
 }
 
-TEST(LevelPlayTest, OnlyGameScenesArePlayed) {
-    for (const char* scene : {"Splash", "No Such Scene"}) {
+TEST(LevelPlayTest, OnlyTheGameScenesOfTheCycleArePlayed) {
+    for (const char* scene : {"Splash", "Idle Part", "Runner Track", "No Such Scene"}) {
         const LevelPlayResult r = Play(scene, BotPolicy::Good);
+        EXPECT_FALSE(r.gameScene) << scene;
         EXPECT_FALSE(r.completed);
-        EXPECT_NE(r.failure.find("is not a game scene"), std::string::npos) << r.failure;
+        EXPECT_NE(r.failure.find("is not a game scene of the cycle"), std::string::npos) << r.failure;
     }
+    EXPECT_TRUE(Play("5", BotPolicy::Good).gameScene);
 }
 
 }  // namespace
