@@ -39,13 +39,15 @@ using Wants = std::function<std::optional<ItemType>(int costume)>;
 
 class BabyRaiseSceneTest : public ::testing::Test {
 protected:
-    BabyRaiseSceneTest() : tw(1) {
+    BabyRaiseSceneTest() : BabyRaiseSceneTest("Game 1", 0) {}
+    BabyRaiseSceneTest(const std::string& scene, int subLevel) : tw(1) {
         engine::RegisterEngineTypes();
         RegisterGameTypes();
         std::string error;
         EXPECT_TRUE(engine::LoadProject(tw.world(), engine::DefaultAssetsRoot(), error)) << error;
         GameData::SetLevelNo(0);
-        auto op = tw.world().scenes().LoadScene("Game 1");
+        GameData::SetSubLevelNo(subLevel);
+        auto op = tw.world().scenes().LoadScene(scene);
         tw.Step(2);
         EXPECT_TRUE(op->isDone() && !op->failed()) << op->error();
         manager = GameManager::Instance.get();
@@ -249,6 +251,31 @@ TEST_F(BabyRaiseSceneTest, PlayedBadlyTheLevelFailsAtTheFinishLine) {
     EXPECT_EQ(ending->evolutionIndex, 0) << "no climb";
     EXPECT_TRUE(player->babiesHolder->transform().parent()) << "the child stays with her";
 }
+
+struct LevelCase {
+    const char* scene;
+    int level;  // from 0
+};
+
+class EveryLevel : public BabyRaiseSceneTest, public ::testing::WithParamInterface<LevelCase> {
+protected:
+    EveryLevel() : BabyRaiseSceneTest(GetParam().scene, GetParam().level) {}
+};
+
+TEST_P(EveryLevel, PlayedWellTakesTheChildToTheTop) {
+    ASSERT_TRUE(manager && player && ending);
+    ASSERT_EQ(manager->CurrentLevel(), manager->Levels[static_cast<std::size_t>(GetParam().level)].get());
+    PlayToTheFinish([](int) -> std::optional<ItemType> { return ItemType::Good; });
+    EXPECT_EQ(Costume(), static_cast<int>(ClothCatergory::Angel));
+    EXPECT_TRUE(RunUntil([&] { return manager->EndingScreen->activeSelf(); }, 14.0f)) << "the child reaches the top";
+}
+
+INSTANTIATE_TEST_SUITE_P(BabyRaiseScenes, EveryLevel, ::testing::ValuesIn([] {
+    std::vector<LevelCase> cases;
+    for (const char* scene : {"Game 1", "Game 2", "Game 3", "Game 4", "Game 5"})
+        for (int level = 0; level < 4; ++level) cases.push_back({scene, level});
+    return cases;
+}()), [](const auto& c) { return std::string(c.param.scene).replace(4, 1, "") + "Level" + std::to_string(c.param.level + 1); });
 
 }  // namespace
 }  // namespace game::testing
