@@ -2,6 +2,7 @@
 #include "game/bot/AutoPlayer.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -95,10 +96,13 @@ void AutoPlayer::OnSceneChanged(const std::string& from, const std::string& to) 
     steering_->Reset();
     market_->Reset();
     area_.reset();
+    marketObject_.reset();
+    marketLookedAt_ = -1e9;
     loadedSince_ = -1.0;
     runStarted_ = false;
     failSince_ = -1.0;
     spinShownAt_ = -1.0;
+    spun_ = false;
     endingTapped_ = false;
     actionTapped_ = false;
     lastTapped_.reset();
@@ -112,7 +116,6 @@ void AutoPlayer::FrameEnd() {
         const std::string previous = scene_;
         scene_ = scene.name();
         sceneId_ = scene.id();
-        sceneSince_ = w.time().time;
         OnSceneChanged(previous, scene_);
     }
     if (HandleAdOverlay()) return;
@@ -122,8 +125,12 @@ void AutoPlayer::FrameEnd() {
         PlayLevel(*manager);
         return;
     }
-    for (engine::GameObject* market : bot::ObjectsWith(w, "IdleManager")) {
-        if (!market->activeInHierarchy()) continue;
+    if (!marketObject_ && w.time().time - marketLookedAt_ > 0.5) {
+        marketLookedAt_ = w.time().time;
+        for (engine::GameObject* market : bot::ObjectsWith(w, "IdleManager"))
+            if (market->activeInHierarchy()) marketObject_ = market;
+    }
+    if (engine::GameObject* market = marketObject_.get(); market && market->activeInHierarchy()) {
         doing_ = "walking the market";
         market_->Play(w, *market, *finger_);
         return;
@@ -236,7 +243,9 @@ void AutoPlayer::PlayLevel(GameManager& manager) {
         ++stats_.runsStarted;
     }
     if (player && area && !player->TempStop && area->activeInHierarchy()) {
-        doing_ = "running";
+        char heading[48];
+        std::snprintf(heading, sizeof heading, "running for x %.1f", steering_->target());
+        doing_ = heading;
         steering_->Steer(w, *player, *area, *finger_, *chooser_, *reader_);
         return;
     }
@@ -250,15 +259,14 @@ void AutoPlayer::PlayEnding(GameManager& manager) {
     doing_ = "watching the ending";
     if (finger_->down() && !finger_->tapping()) finger_->Lift();
 
-    for (engine::GameObject* spin : bot::ObjectsWith(w, "EndingSpin")) {
-        if (!spin->activeInHierarchy()) continue;
+    if (engine::GameObject* spin = bot::ObjectOf(manager, "endingSpinPanel"); spin && spin->activeInHierarchy()) {
         doing_ = "spinning";
         if (spinShownAt_ < 0.0) {
             spinShownAt_ = now;
             // A person lets the arrow swing a moment; the mix waits a seeded while.
             spinWait_ = options_.policy == BotPolicy::SeededMix ? 0.3f * static_cast<float>(chooser_->Pick(8)) : 0.5f;
         }
-        if (now - spinShownAt_ < spinWait_ || finger_->down()) return;
+        if (spun_ || now - spinShownAt_ < spinWait_ || finger_->down()) return;
         // Any tap decides; one away from every control.
         const engine::ScreenSize s = finger_->screen();
         for (float y : {0.5f, 0.35f, 0.65f, 0.2f}) {
@@ -266,7 +274,7 @@ void AutoPlayer::PlayEnding(GameManager& manager) {
             engine::GameObject* receiver = finger_->ReceiverAt(p);
             if (receiver && receiver->GetComponent<engine::Button>()) continue;
             finger_->Tap(p);
-            spinShownAt_ = now + 1e6;  // once
+            spun_ = true;
             ++stats_.endingTaps;
             return;
         }

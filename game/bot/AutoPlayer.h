@@ -84,9 +84,10 @@ private:
 
     std::string scene_;
     int sceneId_ = -1;
-    double sceneSince_ = 0.0;
     double loadedSince_ = -1.0;
     engine::Ref<engine::GameObject> area_;
+    engine::Ref<engine::GameObject> marketObject_;
+    double marketLookedAt_ = -1e9;
     bool runStarted_ = false;
     // The last control tapped and when: a control waits for its effect before a second tap.
     engine::Ref<engine::GameObject> lastTapped_;
@@ -96,6 +97,7 @@ private:
     float spinWait_ = 0.0f;
     int failCount_ = 0;
     bool failTapped_ = false;
+    bool spun_ = false;
     bool endingTapped_ = false;
     bool actionTapped_ = false;
 };

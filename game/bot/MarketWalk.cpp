@@ -44,6 +44,10 @@ bool Passable(const engine::GameObject& solid) {
 }  // namespace
 
 void MarketWalk::Reset() {
+    lookedAt_ = -1e9;
+    stalls_.clear();
+    gate_.reset();
+    stick_.reset();
     phase_ = Phase::Choose;
     stall_.reset();
     done_.clear();
@@ -52,12 +56,23 @@ void MarketWalk::Reset() {
     bought_ = 0;
 }
 
-engine::GameObject* MarketWalk::NextStall(engine::World& world, const glm::vec2& from) const {
+void MarketWalk::Look(engine::World& world) {
+    const double now = world.time().time;
+    if (now - lookedAt_ < 1.0) return;
+    lookedAt_ = now;
+    stalls_.clear();
+    for (engine::GameObject* o : ObjectsWith(world, "UnlockStall")) stalls_.push_back(o);
+    gate_ = FirstActive(world, "FinishGate");
+    stick_ = FirstActive(world, "Joystick");
+}
+
+engine::GameObject* MarketWalk::NextStall(const glm::vec2& from) const {
     const int coins = GameData::Coins();
     engine::GameObject* best = nullptr;
     float bestDistance = 1e9f;
-    for (engine::GameObject* o : ObjectsWith(world, "UnlockStall")) {
-        if (!o->activeInHierarchy() || done_.count(o->instanceId())) continue;
+    for (const engine::Ref<engine::GameObject>& ref : stalls_) {
+        engine::GameObject* o = ref.get();
+        if (!o || !o->activeInHierarchy() || done_.count(o->instanceId())) continue;
         const engine::Component* stall = ComponentNamed(*o, "UnlockStall");
         const int remaining = IntOf(*stall, "RemainigPriceToUnlock");
         if (BoolOf(*stall, "IsUnlocked") || remaining <= 0 || remaining > coins) continue;
@@ -103,12 +118,12 @@ void MarketWalk::PlanRoute(engine::World& world, const engine::GameObject& walke
     route_.push_back(to);
 }
 
-void MarketWalk::Stick(engine::World& world, Finger& finger, glm::vec2 tilt) {
+void MarketWalk::Stick(Finger& finger, glm::vec2 tilt) {
     if (glm::length(tilt) < 1e-3f) {
         finger.Lift();
         return;
     }
-    engine::GameObject* stickObject = FirstActive(world, "Joystick");
+    engine::GameObject* stickObject = stick_.get();
     const engine::Component* stick = stickObject ? ComponentNamed(*stickObject, "Joystick") : nullptr;
     const engine::RectNode* area = stickObject ? stickObject->GetComponent<engine::RectNode>() : nullptr;
     const engine::Canvas* canvas = area ? area->canvas() : nullptr;
@@ -136,7 +151,7 @@ bool MarketWalk::WalkRoute(engine::World& world, engine::GameObject& walker, Fin
     while (!route_.empty() && glm::length(route_.front() - at) < (route_.size() == 1 ? arriveWithin : 0.5f))
         route_.erase(route_.begin());
     if (route_.empty()) {
-        Stick(world, finger, glm::vec2(0.0f));
+        Stick(finger, glm::vec2(0.0f));
         return true;
     }
     if (glm::length(at - lastPos_) > 0.3f) {
@@ -158,7 +173,7 @@ bool MarketWalk::WalkRoute(engine::World& world, engine::GameObject& walker, Fin
     const float facingError = glm::dot(facing, dir);
     float tilt = facingError > 0.9f ? 1.0f : (facingError > 0.7f ? 0.5f : 0.15f);
     if (route_.size() == 1) tilt = std::min(tilt, std::max(0.15f, distance / 3.0f));
-    Stick(world, finger, dir * tilt);
+    Stick(finger, dir * tilt);
     return false;
 }
 
@@ -182,12 +197,13 @@ void MarketWalk::Play(engine::World& world, engine::GameObject& market, Finger& 
         }
     }
 
-    engine::GameObject* gate = FirstActive(world, "FinishGate");
+    Look(world);
+    engine::GameObject* gate = gate_.get();
     if (gate) aisleX_ = gate->transform().position().x;
     const glm::vec2 at = XZ(*walker);
     switch (phase_) {
         case Phase::Choose: {
-            engine::GameObject* stall = buyStalls_ ? NextStall(world, at) : nullptr;
+            engine::GameObject* stall = buyStalls_ ? NextStall(at) : nullptr;
             if (stall) {
                 stall_ = stall;
                 PlanRoute(world, *walker, XZ(*PadOf(*stall)));
@@ -243,7 +259,7 @@ void MarketWalk::Play(engine::World& world, engine::GameObject& market, Finger& 
         }
         case Phase::Leave:
             // Coins may arrive after the choice (the market's floor is paid when it starts).
-            if (buyStalls_ && NextStall(world, at)) {
+            if (buyStalls_ && NextStall(at)) {
                 phase_ = Phase::Choose;
                 break;
             }

@@ -39,14 +39,20 @@ public:
 private:
     enum class Phase { Choose, Walk, OnPad, Leave };
 
-    engine::GameObject* NextStall(engine::World& world, const glm::vec2& from) const;
+    /// Finds the market's pieces again once a second (stalls show up after the first unlock).
+    void Look(engine::World& world);
+    engine::GameObject* NextStall(const glm::vec2& from) const;
     /// Drives the stick towards the next waypoint; true once the last one is reached.
     bool WalkRoute(engine::World& world, engine::GameObject& walker, Finger& finger, float arriveWithin);
     void PlanRoute(engine::World& world, const engine::GameObject& walker, glm::vec2 to);
     bool Clear(engine::World& world, const engine::GameObject& walker, glm::vec2 from, glm::vec2 to) const;
-    void Stick(engine::World& world, Finger& finger, glm::vec2 tilt);
+    void Stick(Finger& finger, glm::vec2 tilt);
 
     bool buyStalls_;
+    double lookedAt_ = -1e9;
+    std::vector<engine::Ref<engine::GameObject>> stalls_;
+    engine::Ref<engine::GameObject> gate_;
+    engine::Ref<engine::GameObject> stick_;
     Phase phase_ = Phase::Choose;
     engine::Ref<engine::GameObject> stall_;
     std::set<std::uint64_t> done_;

@@ -28,7 +28,8 @@ float Utility(const TrackThing& t, float at, float radius, Chooser& chooser) {
             const float off = std::abs(at - t.x);
             // Aim well inside what is wanted and keep a margin from what is not.
             if (wanted) return off < reach - 0.1f ? 1.0f + 0.3f * (1.0f - off / reach) : 0.0f;
-            return off < reach + 0.25f ? -1.0f : 0.0f;
+            if (off < reach) return -1.0f;
+            return off < reach + 0.25f ? -0.3f : 0.0f;
         }
         case ThingKind::Doors: {
             const bool left = at < 0.0f;
@@ -50,30 +51,65 @@ float Utility(const TrackThing& t, float at, float radius, Chooser& chooser) {
 
 }  // namespace
 
+// The lane is planned over the rows ahead as a whole: for each row the runner can only be where
+// her sideways speed takes her from the row before, and the best run through all of them picks
+// where to be at the first. A greedy choice would trade a door that is about to be decided for
+// a line of coins further on.
 float ChooseLane(const LaneQuestion& q, const std::vector<TrackThing>& ahead, Chooser& chooser) {
     const float lo = q.minX + 0.1f;
     const float hi = std::max(lo, q.maxX - 0.1f);
     const float speed = std::max(q.speed, 1.0f);
+    const float sideSpeed = RunSteering::kMaxSideSpeed * 0.75f;
+    const int count = static_cast<int>(std::floor((hi - lo) / kLaneStep + 0.5f)) + 1;
+    auto lane = [&](int i) { return lo + kLaneStep * static_cast<float>(i); };
+
+    // Rows: things less than a step apart along z are passed together.
+    struct Row {
+        float z;
+        std::vector<const TrackThing*> things;
+    };
+    std::vector<Row> rows;
+    for (const TrackThing& t : ahead) {
+        if (t.z - q.z < 0.1f || t.kind == ThingKind::Finish) continue;
+        if (rows.empty() || t.z - rows.back().z > 0.8f) rows.push_back({t.z, {}});
+        rows.back().things.push_back(&t);
+    }
+    if (rows.empty()) return std::clamp(q.previous, lo, hi);
+
+    // value[i]: the best sum from this row on, being in lane i at it.
+    std::vector<float> value(static_cast<std::size_t>(count), 0.0f), next(value);
+    for (std::size_t k = rows.size(); k-- > 0;) {
+        const float reach = k + 1 < rows.size() ? sideSpeed * (rows[k + 1].z - rows[k].z) / speed : 0.0f;
+        const int span = static_cast<int>(std::floor(reach / kLaneStep));
+        for (int i = 0; i < count; ++i) {
+            float here = 0.0f;
+            for (const TrackThing* t : rows[k].things) here += Utility(*t, lane(i), q.radius, chooser);
+            float later = 0.0f;
+            if (k + 1 < rows.size()) {
+                later = -1e9f;
+                for (int j = std::max(0, i - span); j <= std::min(count - 1, i + span); ++j) later = std::max(later, value[j]);
+            }
+            next[static_cast<std::size_t>(i)] = here + later;
+        }
+        std::swap(value, next);
+    }
+
+    // The first row: only lanes she can reach by then, the nearer and the one held before preferred.
+    const float firstReach = sideSpeed * std::max(0.0f, (rows.front().z - q.z) / speed - 0.15f);
     float best = std::clamp(q.previous, lo, hi);
     float bestScore = -1e9f;
-    const int lanes = static_cast<int>(std::floor((hi - lo) / kLaneStep + 0.5f));
-    for (int i = 0; i <= lanes; ++i) {
-        const float lane = lo + kLaneStep * static_cast<float>(i);
-        float score = -0.02f * std::abs(lane - q.x);
-        if (std::abs(lane - q.previous) < 0.15f) score += 0.05f;
-        for (const TrackThing& t : ahead) {
-            const float d = t.z - q.z;
-            if (d < 0.1f) continue;
-            // Where the runner will be when she gets there, heading for this lane.
-            const float reach = RunSteering::kMaxSideSpeed * 0.75f * std::max(0.0f, d / speed - 0.15f);
-            const float at = q.x + std::clamp(lane - q.x, -reach, reach);
-            score += Utility(t, at, q.radius, chooser) / (1.0f + d / 6.0f);
-        }
+    for (int i = 0; i < count; ++i) {
+        const float x = lane(i);
+        if (std::abs(x - q.x) > firstReach + kLaneStep * 0.5f) continue;
+        float score = value[static_cast<std::size_t>(i)] - 0.02f * std::abs(x - q.x);
+        if (std::abs(x - q.previous) < 0.15f) score += 0.05f;
         if (score > bestScore + 1e-4f) {
             bestScore = score;
-            best = lane;
+            best = x;
         }
     }
+    // Nothing reachable in time: head for the nearest edge of what is.
+    if (bestScore <= -1e8f) best = std::clamp(q.x, lo, hi);
     return best;
 }
 

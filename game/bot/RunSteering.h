@@ -48,7 +48,7 @@ public:
     /// Units per second of the sideways speed the bot asks for at most.
     static constexpr float kMaxSideSpeed = 4.0f;
     /// How far ahead the bot looks, in seconds of running.
-    static constexpr float kLookAheadSeconds = 1.8f;
+    static constexpr float kLookAheadSeconds = 2.5f;
 
     /// One frame of the run: chooses the lane and moves the finger (pressing the steering area
     /// first when it is up). `area` is the steering area's object.

@@ -37,6 +37,7 @@ struct LaneCase {
     float from;      // the runner's x
     Expect expect;
     float x = 0.0f;  // Near/Away: of this x
+    float halfWidth = 0.4f;  // Near/Away: of a thing this wide
 };
 
 float Lane(const LaneCase& c) {
@@ -50,7 +51,6 @@ float Lane(const LaneCase& c) {
 }
 
 TEST(BotLaneTest, EachPolicyHeadsForItsSideOfWhatLiesAhead) {
-    const float reach = 0.4f + LaneQuestion{}.radius;
     const LaneCase cases[] = {
         {"good door on the left", BotPolicy::Good, {Doors(12, 1, -1)}, 0.0f, Expect::LeftSide},
         {"good door on the right", BotPolicy::Good, {Doors(12, -1, 1)}, -1.0f, Expect::RightSide},
@@ -64,10 +64,18 @@ TEST(BotLaneTest, EachPolicyHeadsForItsSideOfWhatLiesAhead) {
          {Item(6, 1.4f, 1, 3), Item(6, -1.4f, -1, 4), Item(30, -1.4f, 1, 5)}, 0.0f, Expect::Near, 1.4f},
         {"a good item beside a bad one", BotPolicy::Good, {Item(10, -1.4f, -1, 6), Item(10, 1.4f, 1, 7)}, -1.4f,
          Expect::Near, 1.4f},
+        // Two wide candidates side by side, then a line of coins behind the bad one.
+        {"a choice about to be made outweighs coins further on", BotPolicy::Good,
+         {Item(4, 0.0f, -1, 8, 1.3f), Item(4, 2.0f, 1, 9, 1.3f), Item(14, 0.0f, 1, 10), Item(15.6f, 0.0f, 1, 11),
+          Item(17.2f, 0.0f, 1, 12)},
+         2.2f, Expect::Away, 0.0f, 1.3f},
+        {"a good item that cannot be reached in time is let go", BotPolicy::Good,
+         {Item(4, -2.5f, 1, 13), Item(4, 0.0f, -1, 14)}, 0.5f, Expect::Away, 0.0f},
     };
     for (const LaneCase& c : cases) {
         SCOPED_TRACE(c.what);
         const float lane = Lane(c);
+        const float reach = c.halfWidth + LaneQuestion{}.radius;
         switch (c.expect) {
             case Expect::LeftSide: EXPECT_LE(lane, -0.6f); break;
             case Expect::RightSide: EXPECT_GE(lane, 0.6f); break;

@@ -63,6 +63,10 @@ TEST_P(LevelLoop, TheGoodPolicyCompletesEveryLevel) {
 
         ASSERT_TRUE(s.RunUntil([&] { return RunEnded(s); }, 200.0f)) << "never reached the finish line: " << s.Trace();
         const int coinsAtFinish = GameData::Coins();
+        const GameManager* manager = GameManager::Instance.get();
+        if (manager->levelType == LevelType::BabyRaise) {
+            EXPECT_EQ(manager->Player->motherCoustume->index, 4) << "good choices all the way raise her to the top grade";
+        }
         EXPECT_EQ(coinsAtFinish, kCoins + PickedCoins(s)) << "only the coins picked up on the way";
         ASSERT_EQ(s.RunUntilSceneLeaves(120.0f), "Idle Part") << s.Trace();
         EXPECT_EQ(GameData::Coins(), coinsAtFinish + reward) << "the level's reward";
