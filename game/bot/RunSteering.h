@@ -1,5 +1,6 @@
-// Steering the run: picks the x the runner should be at from what lies ahead and the policy,
-// then drags the finger on the steering area to get her there.
+// Steering the run: plans where the runner should be along the rows of things ahead (what the
+// policy wants of each, and how far her sideways speed lets her go between them), then drags
+// the finger on the steering area to get her to the first of them.
 //
 // The drag follows the runner's steering rule: each physics step she slides sideways at
 // fixedDelta × (drag in screen widths) × TurnSpeed × 70 units per second, smoothed. So a wanted
@@ -40,7 +41,8 @@ struct LaneQuestion {
     float previous = 0.0f;
 };
 
-/// The best x for the things ahead (sorted by z) under the policy's answers.
+/// Where to be at the first row of the things ahead (sorted by z) for the best run through all
+/// of them under the policy's answers.
 float ChooseLane(const LaneQuestion& q, const std::vector<TrackThing>& ahead, Chooser& chooser);
 
 class RunSteering {
