@@ -194,7 +194,18 @@ const std::vector<BrokenSave>& Table() {
              engine::test::RawDatabase raw(d / "save.db");
              raw.Exec("UPDATE kv SET value = 'lots' WHERE key = 'Coins'");
          },
-         {"ignored 1 entries", "('Coins')", "the file as it was is kept at"},
+         {"ignored 1 entries", "('Coins')", "the file as it was is kept at", "taken out of the save"},
+         {},
+         Progress::Lost},
+        // A damaged record can turn a key into bytes that read like the key but never match it:
+        // its writes would go to a new row and its deletes would find nothing.
+        {"KeyStoredAsBytes",
+         [](const fs::path& d, const fs::path&) {
+             RealSave(d);
+             engine::test::RawDatabase raw(d / "save.db");
+             raw.Exec("UPDATE kv SET key = CAST(key AS BLOB) WHERE key = 'Coins'");
+         },
+         {"ignored 1 entries", "('Coins')", "the file as it was is kept at", "taken out of the save"},
          {},
          Progress::Lost},
         {"StrayRollbackJournal",
