@@ -374,7 +374,11 @@ SqliteStore::Connection SqliteStore::Connect(int busyTimeoutMs, std::string& rea
     // first write in the middle of a level.
     {
         sqlite3_stmt* raw_check = nullptr;
-        rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &raw_check, nullptr);
+        // The full check, not the quick one: a key index that no longer matches its table lets
+        // a write add a second row beside the old one and a delete miss, without any error. A
+        // save is a few pages, so the difference in time is nothing. The first problem found is
+        // enough to name.
+        rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check(1)", -1, &raw_check, nullptr);
         Statement check(raw_check);
         if (rc != SQLITE_OK) return failed(rc);
         rc = sqlite3_step(check.get());
