@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -322,6 +323,7 @@ TEST_P(BrokenAsset, IsReportedByFileObjectAndFieldAndNeverCrashes) {
         damages.push_back({"wrong type at " + spot.at.to_string(), broken.dump(2), spot});
     }
 
+    if (AllValues()) std::cout << "broken assets: " << file.relative << ": " << damages.size() << " damaged copies\n";
     int n = 0;
     for (const Damage& damage : damages) {
         SCOPED_TRACE(file.relative + ", " + damage.what);
