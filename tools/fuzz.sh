@@ -46,13 +46,13 @@ snippets=$build/fuzz-snippets
 rm -rf "$snippets"
 mkdir -p "$snippets"
 find "$root/tests" -name '*.cpp' -o -name '*.h' | sort | while read -r source; do
-  perl -0777 -ne '
+  SNIPPETS=$snippets BASE=$(basename "$source") perl -0777 -ne '
     my $n = 0;
     while (/R"\((.*?)\)"/sg) {
       open(my $out, ">", sprintf("%s/%s-%03d", $ENV{SNIPPETS}, $ENV{BASE}, $n++)) or die;
       print $out $1;
       close($out);
-    }' SNIPPETS="$snippets" BASE="$(basename "$source")" "$source" 2>/dev/null || true
+    }' "$source"
 done
 
 seed() {  # seed TARGET FILE...

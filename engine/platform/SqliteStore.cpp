@@ -196,8 +196,10 @@ std::string_view ColumnText(sqlite3_stmt* statement, int column) {
     return text ? std::string_view(text, static_cast<std::size_t>(size)) : std::string_view{};
 }
 
-// Turns one row of kv into a value; false for rows this game never writes.
+// Turns one row of kv into a value; false for rows this game never writes. A key that is not
+// text (a damaged record) would never match the game's own key in a write or a delete.
 bool ReadRow(sqlite3_stmt* row, MemoryStore::Value& value) {
+    if (sqlite3_column_type(row, 0) != SQLITE_TEXT) return false;
     const int type = sqlite3_column_type(row, 2);
     switch (sqlite3_column_int(row, 1)) {
         case kIntKind: {
@@ -372,7 +374,11 @@ SqliteStore::Connection SqliteStore::Connect(int busyTimeoutMs, std::string& rea
     // first write in the middle of a level.
     {
         sqlite3_stmt* raw_check = nullptr;
-        rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &raw_check, nullptr);
+        // The full check, not the quick one: a key index that no longer matches its table lets
+        // a write add a second row beside the old one and a delete miss, without any error. A
+        // save is a few pages, so the difference in time is nothing. The first problem found is
+        // enough to name.
+        rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check(1)", -1, &raw_check, nullptr);
         Statement check(raw_check);
         if (rc != SQLITE_OK) return failed(rc);
         rc = sqlite3_step(check.get());
@@ -442,7 +448,7 @@ SqliteStore::Connection SqliteStore::Connect(int busyTimeoutMs, std::string& rea
         {"INSERT OR REPLACE INTO kv(key, kind, value) VALUES(?1, ?2, ?3)", &put_},
         {"DELETE FROM kv WHERE key = ?1", &delete_},
         {"DELETE FROM kv", &deleteAll_},
-        {"SELECT key, kind, value FROM kv", &load},
+        {"SELECT key, kind, value, rowid FROM kv", &load},
     };
     for (auto [sql, into] : statements) {
         rc = prepare(sql, *into);
@@ -454,26 +460,28 @@ SqliteStore::Connection SqliteStore::Connect(int busyTimeoutMs, std::string& rea
         if (rc != SQLITE_OK) return failed(rc);
     }
 
+    std::vector<long long> unreadableRows;
     while ((rc = sqlite3_step(load.get())) == SQLITE_ROW) {
         MemoryStore::Value value;
         if (ReadRow(load.get(), value)) {
             mirror_.Set(ColumnText(load.get(), 0), std::move(value));
         } else {
             unreadable_.emplace(ColumnText(load.get(), 0));
+            unreadableRows.push_back(sqlite3_column_int64(load.get(), 3));
         }
     }
     if (rc != SQLITE_DONE) return failed(rc);
-    if (!unreadable_.empty()) ReportUnreadable();
+    load.reset();
+    if (!unreadableRows.empty()) SetAsideUnreadable(unreadableRows);
 
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return Connection::Ready;
 }
 
-void SqliteStore::ReportUnreadable() {
-    // Left in the file untouched: a later write to the same key replaces it. The copy keeps
-    // them as they were, since that write is an overwrite.
-    report_ << "save: ignored " << unreadable_.size() << " entries of " << path_.string()
-            << " that this game cannot read (";
+void SqliteStore::SetAsideUnreadable(const std::vector<long long>& rows) {
+    // The file is copied as it was, and then the entries are taken out of it: the copy is the
+    // evidence, and the next launch finds a clean save instead of reporting (and copying) again.
+    report_ << "save: ignored " << rows.size() << " entries of " << path_.string() << " that this game cannot read (";
     int listed = 0;
     for (const std::string& key : unreadable_) {
         if (listed == 5) {
@@ -482,7 +490,7 @@ void SqliteStore::ReportUnreadable() {
         }
         report_ << (listed++ ? ", " : "") << '\'' << key << '\'';
     }
-    report_ << "); those keys read as their defaults until they are saved again";
+    report_ << "); those keys read as their defaults";
     const fs::path copy = FreeAsideName(path_);
     const std::string copyName = copy.string();  // bound without a copy: must outlive the step
     sqlite3_stmt* raw = nullptr;
@@ -490,11 +498,32 @@ void SqliteStore::ReportUnreadable() {
     Statement vacuum(raw);
     if (rc == SQLITE_OK) rc = BindText(raw, 1, copyName);
     if (rc == SQLITE_OK) rc = sqlite3_step(raw);
-    if (rc == SQLITE_DONE) {
-        report_ << "; the file as it was is kept at " << copy.string() << ".\n";
-    } else {
+    if (rc != SQLITE_DONE) {
         report_ << "; no copy of the file as it was could be kept ("
-                << (copy.empty() ? "no free name" : sqlite3_errmsg(db_.get())) << ").\n";
+                << (copy.empty() ? "no free name" : sqlite3_errmsg(db_.get()))
+                << "), so they stay in it until those keys are saved again.\n";
+        return;
+    }
+    report_ << "; the file as it was is kept at " << copy.string();
+    vacuum.reset();
+
+    sqlite3* db = db_.get();
+    sqlite3_stmt* rawDelete = nullptr;
+    rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, "DELETE FROM kv WHERE rowid = ?1", -1, &rawDelete, nullptr);
+    Statement remove(rawDelete);
+    for (std::size_t i = 0; rc == SQLITE_OK && i < rows.size(); ++i) {
+        rc = sqlite3_bind_int64(rawDelete, 1, rows[i]);
+        if (rc == SQLITE_OK) rc = sqlite3_step(rawDelete) == SQLITE_DONE ? SQLITE_OK : SQLITE_ERROR;
+        sqlite3_reset(rawDelete);
+    }
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
+        unreadable_.clear();
+        report_ << ", and they are taken out of the save.\n";
+    } else {
+        if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        report_ << "; they stay in the save until those keys are saved again.\n";
     }
 }
 

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/MemoryStore.h"
@@ -68,7 +69,7 @@ private:
 
     Connection Connect(int busyTimeoutMs, std::string& reason);
     bool SetAsideStrayJournals(std::string& reason);
-    void ReportUnreadable();
+    void SetAsideUnreadable(const std::vector<long long>& rows);
     void Put(std::string_view key, MemoryStore::Value value);
     // Marks `key` as unsaved and flushes.
     void Save(std::string_view key);

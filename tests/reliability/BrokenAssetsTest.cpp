@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -340,6 +341,7 @@ TEST_P(BrokenAsset, IsReportedByFileObjectAndFieldAndNeverCrashes) {
         damages.push_back({"wrong type at " + spot.at.to_string(), broken.dump(2), spot});
     }
 
+    if (AllValues()) std::cout << "broken assets: " << file.relative << ": " << damages.size() << " damaged copies\n";
     int n = 0;
     for (const Damage& damage : damages) {
         SCOPED_TRACE(file.relative + ", " + damage.what);

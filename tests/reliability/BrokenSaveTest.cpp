@@ -73,6 +73,30 @@ void RealSave(const fs::path& folder) {
     for (int i = 0; i < 200; ++i) store->SetString("ItemToUnlock_" + std::to_string(i), std::string(100, 'a' + i % 26));
 }
 
+// A small save whose key index has lost its entries while its table kept the rows: every page is
+// well formed, so only the full integrity check sees it.
+void SaveWithAnEmptyKeyIndex(const fs::path& folder) {
+    {
+        std::ostringstream ignored;
+        auto store = engine::SqliteStore::Open(folder, ignored);
+        store->SetInt("Coins", kSavedCoins);
+        store->SetInt("VisibleLevelId", 7);
+    }
+    int page = 0, root = 0;
+    {
+        engine::test::RawDatabase raw(folder / "save.db");
+        page = std::stoi(raw.Scalar("PRAGMA page_size"));
+        root = std::stoi(raw.Scalar("SELECT rootpage FROM sqlite_schema WHERE name = 'sqlite_autoindex_kv_1'"));
+    }
+    std::string bytes = ReadBytes(folder / "save.db");
+    const std::size_t at = static_cast<std::size_t>(root - 1) * page;
+    ASSERT_EQ(bytes[at], 0x0a) << "the index is not a single leaf page";
+    bytes[at + 3] = bytes[at + 4] = 0;  // no cells
+    bytes[at + 5] = static_cast<char>((page >> 8) & 0xff);  // content area from the page's end
+    bytes[at + 6] = static_cast<char>(page & 0xff);
+    WriteBytes(folder / "save.db", bytes);
+}
+
 // What a killed game leaves: the save with its write-ahead journal still holding `sql`.
 void KilledSave(const fs::path& folder, const std::string& sql) {
     RealSave(folder);
@@ -179,6 +203,10 @@ const std::vector<BrokenSave>& Table() {
          {"is not a readable save (it is not an SQLite database)", "started a new save"},
          {"save.db"},
          Progress::Lost},
+        {"DamagedKeyIndex", [](const fs::path& d, const fs::path&) { SaveWithAnEmptyKeyIndex(d); },
+         {"is not a readable save (integrity check: row 1 missing from index", "started a new save"},
+         {"save.db"},
+         Progress::Lost},
         {"AnotherProgramsDatabase",
          [](const fs::path& d, const fs::path&) {
              fs::create_directories(d);
@@ -194,7 +222,18 @@ const std::vector<BrokenSave>& Table() {
              engine::test::RawDatabase raw(d / "save.db");
              raw.Exec("UPDATE kv SET value = 'lots' WHERE key = 'Coins'");
          },
-         {"ignored 1 entries", "('Coins')", "the file as it was is kept at"},
+         {"ignored 1 entries", "('Coins')", "the file as it was is kept at", "taken out of the save"},
+         {},
+         Progress::Lost},
+        // A damaged record can turn a key into bytes that read like the key but never match it:
+        // its writes would go to a new row and its deletes would find nothing.
+        {"KeyStoredAsBytes",
+         [](const fs::path& d, const fs::path&) {
+             RealSave(d);
+             engine::test::RawDatabase raw(d / "save.db");
+             raw.Exec("UPDATE kv SET key = CAST(key AS BLOB) WHERE key = 'Coins'");
+         },
+         {"ignored 1 entries", "('Coins')", "the file as it was is kept at", "taken out of the save"},
          {},
          Progress::Lost},
         {"StrayRollbackJournal",
