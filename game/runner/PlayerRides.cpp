@@ -135,7 +135,8 @@ engine::Routine PlayerMovement::RocketRide(engine::Ref<engine::GameObject> rocke
     TempStop = true;
     const engine::Tween walk = engine::Tweens::DoMove(
         gameObject(), rocket.get()->transform().position() + glm::vec3(0.0f, 0.0f, kRocketReach), 1.0f);
-    co_await engine::WaitUntil([walk] { return !walk.IsActive(); });
+    engine::WaitUntil walked{[walk] { return !walk.IsActive(); }};
+    co_await walked;
 
     const bool babyHolds = runner::LevelIs(LevelType::SnatchRun) || runner::LevelIs(LevelType::BabyMakeOver);
     if (engine::Animator* holder = (babyHolds ? BabyAnim : PrincessAnim).get()) holder->SetTrigger("HoldRocket");
