@@ -39,7 +39,12 @@ done
 if [ ! -d "$build" ]; then
   cmake --preset fuzz -S "$root" >/dev/null
 fi
-nice -n 19 cmake --build "$build" -j 2 >/dev/null
+mkdir -p "$build"
+if ! nice -n 19 cmake --build "$build" -j 2 >"$build/fuzz-build.log" 2>&1; then
+  grep -E -A3 'error|FAILED' "$build/fuzz-build.log" | head -40 >&2
+  echo "fuzz.sh: the fuzz tree does not build (all of it in $build/fuzz-build.log)" >&2
+  exit 1
+fi
 
 # Texts written inside the tests: every raw string literal, one file each.
 snippets=$build/fuzz-snippets
