@@ -94,8 +94,11 @@ MeterTest::~MeterTest() = default;
 
 void MeterTest::Open(const LevelSetup& setup) {
     // A second level in one test replaces the first, controller and all.
+    // Roots first: destroying one frees its children, which the list also holds.
+    std::vector<engine::GameObject*> roots;
     for (engine::GameObject* o : world().objects())
-        if (o->scene() == &world().scenes().activeScene() && !o->transform().parent()) engine::DestroyImmediate(o);
+        if (o->scene() == &world().scenes().activeScene() && !o->transform().parent()) roots.push_back(o);
+    for (engine::GameObject* o : roots) engine::DestroyImmediate(o);
     costumeEvents.clear();
     world().BeginConstruction();
 
