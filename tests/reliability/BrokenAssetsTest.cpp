@@ -66,9 +66,13 @@ void ObjectSpots(const Json& object, const Json::json_pointer& at, const std::st
         const Json& components = object["components"];
         for (std::size_t i = 0; i < components.size(); ++i) {
             const Json& c = components[i];
-            if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) continue;
+            if (!c.is_object()) continue;
+            // A component whose type has a field named "type" is named by "component".
+            const char* nameKey = c.contains("component") ? "component" : "type";
+            if (!c.contains(nameKey) || !c[nameKey].is_string()) continue;
             for (const auto& [key, value] : c.items()) {
-                if (key != "type") out.push_back({at / "components" / i / key, path, c["type"].get<std::string>() + "." + key});
+                if (key != nameKey)
+                    out.push_back({at / "components" / i / key, path, c[nameKey].get<std::string>() + "." + key});
             }
         }
     }
