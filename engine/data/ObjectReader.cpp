@@ -4,6 +4,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <unordered_set>
 
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
@@ -271,6 +272,7 @@ GameObject* ObjectReader::ReadObject(const Json& spec, Scene& scene, Transform* 
 void ObjectReader::ReadComponents(GameObject& object, const Json& list) {
     Context& ctx = *ctx_;
     const std::string objectPath = ctx.objectPath;
+    std::unordered_set<const TypeInfo*> readHere;
     for (std::size_t i = 0; i < list.size(); ++i) {
         const Json& spec = list[i];
         ctx.objectPath = objectPath;
@@ -288,8 +290,11 @@ void ObjectReader::ReadComponents(GameObject& object, const Json& list) {
             continue;
         }
         // On a template copy, the entry patches the copy's component of that type if it has one.
-        Component* component = info->getFrom(object);
+        // A second entry of a type in this list adds another: patching the first again would
+        // overwrite fields whose references are still waiting to be resolved.
+        Component* component = readHere.contains(info) ? nullptr : info->getFrom(object);
         if (!component) component = object.AddComponent(info->create());
+        readHere.insert(info);
         void* target = info->fromComponent(component);
         for (const auto& [key, value] : spec.items()) {
             if (key == typeKey) continue;

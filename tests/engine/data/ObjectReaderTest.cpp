@@ -142,5 +142,25 @@ TEST_F(ObjectReaderTest, TemplateCopiesArePatchedByTheirEntry) {
     EXPECT_TRUE(roots[0]->activeInHierarchy());
 }
 
+// Two entries of one type on one object: the second used to re-read the first component's lists
+// while references into them were still waiting to be resolved (found by fuzzing).
+TEST_F(ObjectReaderTest, TwoEntriesOfOneTypeMakeTwoComponents) {
+    std::string errors;
+    auto roots = Build(R"([{"name": "Gate", "components": [
+                              {"type": "Door", "entries": [{"item": "#back"}, {"item": "Back"}], "hinges": ["#back"]},
+                              {"type": "Door", "entries": [{"item": "#back"}, {"item": "#back"}, {"item": "Back"}]}]},
+                           {"name": "Back", "id": "back"}])",
+                       &errors);
+    ASSERT_EQ(roots.size(), 2u) << errors;
+    const auto doors = roots[0]->GetComponents<Door>();
+    ASSERT_EQ(doors.size(), 2u);
+    ASSERT_EQ(doors[0]->entries.size(), 2u);
+    ASSERT_EQ(doors[1]->entries.size(), 3u);
+    for (const Door* door : doors)
+        for (const Entry& e : door->entries) EXPECT_EQ(e.item.get(), roots[1]);
+    ASSERT_EQ(doors[0]->hinges.size(), 1u);
+    EXPECT_EQ(doors[0]->hinges[0].get(), roots[1]);
+}
+
 }  // namespace
 }  // namespace engine::testing
