@@ -7,8 +7,6 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/app/Application.h"
-#include "engine/audio/Audio.h"
-#include "engine/audio/NullAudio.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Input.h"
 #include "game/ads/AdsManager.h"
@@ -230,13 +228,6 @@ FlowTest::FlowTest() {
 
 engine::MemoryAnalytics& FlowTest::analytics() {
     return dynamic_cast<engine::MemoryAnalytics&>(world().Module<engine::Platform>().analytics());
-}
-
-std::vector<std::string> FlowTest::Sounds() {
-    std::vector<std::string> out;
-    for (const engine::AudioEvent& e : dynamic_cast<engine::NullAudio&>(engine::Audio::Get().backend()).events())
-        if (e.kind == engine::AudioEvent::Kind::OneShot) out.push_back(e.clip + "@" + std::to_string(e.volume).substr(0, 3));
-    return out;
 }
 
 engine::HeadlessAdPresenter& FlowTest::adScreen() {

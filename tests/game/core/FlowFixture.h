@@ -12,6 +12,7 @@
 #include "engine/platform/MemoryStore.h"
 #include "engine/platform/Platform.h"
 #include "game/core/GameManager.h"
+#include "tests/support/GameCues.h"
 #include "tests/support/TestWorld.h"
 
 namespace game::testing {
@@ -142,7 +143,7 @@ protected:
     engine::MemoryAnalytics& analytics();
     engine::HeadlessAdPresenter& adScreen();
     /// "cue@volume" for every one-shot played, in order.
-    std::vector<std::string> Sounds();
+    std::vector<std::string> Sounds() { return OneShotSounds(); }
     engine::GameObject* FindPath(const std::string& path);
     bool Shown(const std::string& path);
 

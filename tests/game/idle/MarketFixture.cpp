@@ -5,8 +5,6 @@
 #include <stdexcept>
 
 #include "engine/app/Application.h"
-#include "engine/audio/Audio.h"
-#include "engine/audio/NullAudio.h"
 #include "engine/platform/MemoryStore.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Input.h"
@@ -329,13 +327,6 @@ std::vector<std::vector<std::string>> MarketTest::IdleExtras() {
     std::vector<std::vector<std::string>> out;
     for (const auto& e : analytics().customs())
         if (e.name == "Extras" && !e.pieces.empty() && e.pieces[0] == "Idle") out.push_back(e.pieces);
-    return out;
-}
-
-std::vector<std::string> MarketTest::Sounds() {
-    std::vector<std::string> out;
-    for (const engine::AudioEvent& e : dynamic_cast<engine::NullAudio&>(engine::Audio::Get().backend()).events())
-        if (e.kind == engine::AudioEvent::Kind::OneShot) out.push_back(e.clip + "@" + std::to_string(e.volume).substr(0, 3));
     return out;
 }
 

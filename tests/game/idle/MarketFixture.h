@@ -11,6 +11,7 @@
 
 #include "engine/data/Data.h"
 #include "engine/platform/Platform.h"
+#include "tests/support/GameCues.h"
 #include "tests/support/TestWorld.h"
 
 namespace game::testing {
@@ -82,7 +83,7 @@ protected:
     /// Steps until every ad asked for has been on screen and gone (at most `seconds`).
     void RunAds(float seconds = 30.0f);
     /// "clip@volume" of every one-shot played.
-    std::vector<std::string> Sounds();
+    std::vector<std::string> Sounds() { return OneShotSounds(); }
 
     std::filesystem::path root;
     engine::testing::TestWorld tw;

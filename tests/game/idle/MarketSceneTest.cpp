@@ -3,17 +3,14 @@
 // visit the done control takes her back to the game.
 #include <gtest/gtest.h>
 
-#include "engine/app/Application.h"
-#include "engine/data/Data.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/RectNode.h"
-#include "game/GameTypes.h"
 #include "game/core/GameData.h"
 #include "game/idle/IdleManager.h"
 #include "game/idle/MarketLook.h"
 #include "game/idle/UnlockStall.h"
-#include "tests/support/TestWorld.h"
+#include "tests/support/ShippedProject.h"
 
 namespace game::testing {
 namespace {
@@ -22,20 +19,9 @@ namespace {
 constexpr glm::vec2 kStick{540.0f, 330.0f};
 constexpr float kReach = 150.0f;
 
-class MarketSceneTest : public ::testing::Test {
+class MarketSceneTest : public ShippedProjectTest {
 protected:
-    MarketSceneTest() {
-        engine::RegisterEngineTypes();
-        RegisterGameTypes();
-        std::string error;
-        EXPECT_TRUE(engine::LoadProject(tw.world(), engine::DefaultAssetsRoot(), error)) << error;
-    }
-
-    void OpenMarket() {
-        auto op = tw.world().scenes().LoadScene("Idle Part");
-        tw.Step(2);
-        ASSERT_TRUE(op->isDone() && !op->failed()) << op->error();
-    }
+    void OpenMarket() { OpenScene("Idle Part"); }
     engine::GameObject& Find(const char* path) {
         const std::string p(path);
         const std::size_t slash = p.find('/');
@@ -83,8 +69,6 @@ protected:
             if (e.name == "Ads" && e.pieces.size() == 2) out.push_back(e.pieces[0] + " " + e.pieces[1]);
         return out;
     }
-
-    engine::testing::TestWorld tw;
 };
 
 const char* const kStalls[] = {"Fruit Stall", "Bakery Stall", "Flower Stall", "Toy Stall", "Fish Stall", "Ice Cream Stall"};

@@ -1,0 +1,34 @@
+// The game's own project under test: every engine and game type registered and assets/ loaded,
+// for tests that open the shipped scenes and copy the shipped templates. Scenes open as the
+// program opens them: at the end of the frame they are asked for.
+#pragma once
+
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Core.h"
+#include "tests/support/TestWorld.h"
+
+namespace game::testing {
+
+/// Registers every engine and game type and loads assets/ into `world`; a failure fails the test.
+void LoadShippedProject(engine::World& world);
+
+class ShippedProjectTest : public ::testing::Test {
+protected:
+    explicit ShippedProjectTest(float frameSeconds = 1.0f / 60.0f);
+
+    engine::World& world() { return tw.world(); }
+    engine::SceneManager& scenes() { return tw.world().scenes(); }
+
+    /// Loads the scene (by name or build index) and runs `frames` frames: the first loads it, the
+    /// second runs its Start. False, failing the test, when it did not load.
+    bool OpenScene(std::string_view name, int frames = 2);
+    bool OpenScene(int buildIndex, int frames = 2);
+
+    engine::testing::LogCapture log;  // what loading and playing report, kept off the test output
+    engine::testing::TestWorld tw;
+};
+
+}  // namespace game::testing
