@@ -13,9 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -31,6 +29,7 @@
 #include "game/core/GameManager.h"
 #include "tests/engine/platform/RawDatabase.h"
 #include "tests/engine/platform/TempFolder.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TestWorld.h"
 
 namespace reliability {
@@ -38,23 +37,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
+using engine::testing::Garbage;
+using engine::testing::ReadBytes;
+using engine::testing::WriteBytes;
 using game::GameData;
-
-std::string ReadBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-std::string Garbage(std::size_t size, unsigned seed) {
-    std::mt19937 random(seed);
-    std::string bytes(size, '\0');
-    for (char& c : bytes) c = static_cast<char>(random());
-    return bytes;
-}
 
 int Count(const std::string& text, const std::string& part) {
     int n = 0;

@@ -13,9 +13,7 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <random>
 #include <sstream>
 #include <string>
@@ -24,6 +22,7 @@
 #include "TrialPlan.h"
 #include "engine/platform/SqliteStore.h"
 #include "tests/engine/platform/TempFolder.h"
+#include "tests/support/FileBytes.h"
 
 extern char** environ;
 
@@ -36,11 +35,6 @@ int TrialCount() {
     const char* text = std::getenv("CRASH_TRIALS");
     const int n = text ? std::atoi(text) : 0;
     return n > 0 ? n : 40;
-}
-
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 struct Killed {
@@ -92,7 +86,7 @@ Killed RunAndKill(const fs::path& folder, std::uint64_t seed, std::chrono::micro
     ::close(out[0]);
     result.signalled = WIFSIGNALED(status);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 0;
-    result.errors = ReadText(errFile);
+    result.errors = engine::testing::ReadBytes(errFile);
     return result;
 }
 
