@@ -31,7 +31,7 @@
 #include "game/GameTypes.h"
 #include "game/core/GameData.h"
 #include "game/core/GameManager.h"
-#include "tests/engine/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/TestWorld.h"
 
@@ -346,7 +346,7 @@ TEST_P(BrokenAsset, IsReportedByFileObjectAndFieldAndNeverCrashes) {
     int n = 0;
     for (const Damage& damage : damages) {
         SCOPED_TRACE(file.relative + ", " + damage.what);
-        engine::test::TempFolder folder;
+        engine::testing::TempFolder folder;
         const fs::path assets = DamagedAssets(folder / ("assets-" + std::to_string(n++)), file.relative, damage.bytes);
         std::string reported;
         LoadAsTheGameDoes(file, assets, reported);

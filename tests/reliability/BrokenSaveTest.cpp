@@ -28,7 +28,7 @@
 #include "game/core/GameData.h"
 #include "game/core/GameManager.h"
 #include "tests/engine/platform/RawDatabase.h"
-#include "tests/engine/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/TestWorld.h"
 
@@ -361,7 +361,7 @@ class BrokenSaves : public ::testing::TestWithParam<BrokenSave> {};
 
 TEST_P(BrokenSaves, AreReportedKeptAsideAndTheGamePlaysOn) {
     const BrokenSave& row = GetParam();
-    engine::test::TempFolder root;
+    engine::testing::TempFolder root;
     const fs::path data = root / "data";
     row.make(data, root / "scratch");
 
@@ -443,7 +443,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, BrokenSaves, ::testing::ValuesIn(Table()),
 
 // The program itself: the report reaches stderr, the game runs, and the next run is quiet.
 TEST(BrokenSaveInTheProgram, IsReportedOnStderrAndTheGameRunsOn) {
-    engine::test::TempFolder root;
+    engine::testing::TempFolder root;
     const fs::path data = root / "data";
     fs::create_directories(data);
     const std::string garbage = Garbage(8192, 7);

@@ -21,7 +21,7 @@
 
 #include "TrialPlan.h"
 #include "engine/platform/SqliteStore.h"
-#include "tests/engine/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/FileBytes.h"
 
 extern char** environ;
@@ -112,7 +112,7 @@ TEST(CrashTrials, EveryValueReportedSavedSurvivesAKillAtARandomMoment) {
     // Kills land anywhere from the worker's start-up and first open to a few hundred writes in.
     std::uniform_int_distribution<int> delay(0, 40'000);
 
-    engine::test::TempFolder root;
+    engine::testing::TempFolder root;
     fs::path folder;
     SaveState model;  // what the folder holds, checked after every trial
     long reported = 0, lost = 0;

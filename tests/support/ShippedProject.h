@@ -1,9 +1,6 @@
 // The game's own project under test: every engine and game type registered and assets/ loaded,
-// for tests that open the shipped scenes and copy the shipped templates. Scenes open as the
-// program opens them: at the end of the frame they are asked for.
+// for tests that open the shipped scenes (tw.OpenScene) and copy the shipped templates.
 #pragma once
-
-#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -21,11 +18,6 @@ protected:
 
     engine::World& world() { return tw.world(); }
     engine::SceneManager& scenes() { return tw.world().scenes(); }
-
-    /// Loads the scene (by name or build index) and runs `frames` frames: the first loads it, the
-    /// second runs its Start. False, failing the test, when it did not load.
-    bool OpenScene(std::string_view name, int frames = 2);
-    bool OpenScene(int buildIndex, int frames = 2);
 
     engine::testing::LogCapture log;  // what loading and playing report, kept off the test output
     engine::testing::TestWorld tw;

@@ -8,7 +8,7 @@
 namespace game::testing {
 
 void ShippedTrackTest::OpenTrack() {
-    OpenScene("Runner Track", 3);
+    tw.OpenScene("Runner Track", 3);
     mother = engine::GameObject::Find("Player");
 }
 

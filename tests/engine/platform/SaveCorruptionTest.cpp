@@ -13,7 +13,7 @@
 
 #include "engine/platform/SqliteStore.h"
 #include "RawDatabase.h"
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/FileBytes.h"
 
 namespace engine {
@@ -92,7 +92,7 @@ const CorruptCase kCorruptCases[] = {
 
 class CorruptSave : public ::testing::TestWithParam<CorruptCase> {
 protected:
-    test::TempFolder folder_;
+    testing::TempFolder folder_;
     fs::path save_ = folder_ / "save.db";
 };
 
@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CorruptSave, ::testing::ValuesIn(kCorruptCases),
 
 class SaveCorruption : public ::testing::Test {
 protected:
-    test::TempFolder folder_;
+    testing::TempFolder folder_;
     fs::path save_ = folder_ / "save.db";
 };
 

@@ -1,8 +1,6 @@
 // The shared fixture of the level-flow tests.
 #include "tests/game/core/FlowFixture.h"
 
-#include <fstream>
-#include <random>
 
 #include <nlohmann/json.hpp>
 
@@ -13,6 +11,7 @@
 #include "game/core/CoreTypes.h"
 #include "game/services/ParticleManager.h"
 #include "game/services/SoundManager.h"
+#include "tests/support/ObjectPaths.h"
 
 namespace game::testing {
 
@@ -194,14 +193,13 @@ FlowTest::FlowTest() {
     RegisterCoreTypes();
     RegisterFakes();
     Calls().clear();
-    root = std::filesystem::temp_directory_path() / ("game-core-test-" + std::to_string(std::random_device{}()));
     WriteFile("build.json", R"({"scenes": ["Splash", "Game 1", "Game 2", "Game 3", "Game 4", "Game 5", "Idle Part"],
                                "tags": ["Player"]})");
     for (const char* name : {"Splash", "Game 1", "Game 2", "Game 3", "Game 4", "Game 5", "Idle Part"})
         WriteFile(std::string("scenes/") + name + ".json", R"({"objects": [{"name": "Marker"}]})");
     for (const char* track : {"A", "B", "C"}) WriteTrack(std::string("Tracks/") + track, std::string("Piece ") + track);
     std::string error;
-    EXPECT_TRUE(engine::LoadProject(world(), root, error)) << error;
+    EXPECT_TRUE(engine::LoadProject(world(), root.path(), error)) << error;
     auto recording = std::make_unique<RecordingStore>();
     store = recording.get();
     world().Module<engine::Platform>().SetStore(std::move(recording));
@@ -234,17 +232,6 @@ engine::HeadlessAdPresenter& FlowTest::adScreen() {
     return dynamic_cast<engine::HeadlessAdPresenter&>(world().Module<engine::Platform>().ads().presenter());
 }
 
-FlowTest::~FlowTest() {
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
-}
-
-void FlowTest::WriteFile(const std::string& relative, const std::string& text) {
-    const auto path = root / relative;
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path) << text;
-}
-
 void FlowTest::WriteTrack(const std::string& path, const std::string& piece) {
     WriteFile("resources/" + path + ".json",
               json{{"object", {{"name", "Track"}, {"children", {{{"name", piece}}}}}}}.dump());
@@ -255,11 +242,7 @@ void FlowTest::OpenScene(const std::string& name, const std::string& json) {
     Open(name);
 }
 
-void FlowTest::Open(const std::string& nameOrIndex) {
-    auto op = scenes().LoadScene(nameOrIndex);
-    tw.Step();
-    ASSERT_TRUE(op->isDone() && !op->failed()) << "scene " << nameOrIndex << ": " << op->error();
-}
+void FlowTest::Open(const std::string& nameOrIndex) { tw.OpenScene(nameOrIndex, 1); }
 
 void FlowTest::Tap(glm::vec2 canvasPoint) {
     Press(canvasPoint);
@@ -292,15 +275,12 @@ GameManager& FlowTest::manager() {
 }
 
 engine::GameObject* FlowTest::FindPath(const std::string& path) {
-    const std::size_t slash = path.find('/');
-    const std::string first = path.substr(0, slash);
-    for (engine::Scene* scene : scenes().loadedScenes())
-        for (engine::GameObject* rootObject : scene->GetRootGameObjects()) {
-            if (rootObject->name() != first || rootObject->isPendingDestroy()) continue;
-            if (slash == std::string::npos) return rootObject;
-            if (engine::Transform* t = rootObject->transform().Find(path.substr(slash + 1))) return &t->gameObject();
-        }
-    return nullptr;
+    std::vector<engine::GameObject*> roots;
+    for (engine::Scene* scene : scenes().loadedScenes()) {
+        const std::vector<engine::GameObject*> more = scene->GetRootGameObjects();
+        roots.insert(roots.end(), more.begin(), more.end());
+    }
+    return engine::testing::FindByPath(roots, path);
 }
 
 bool FlowTest::Shown(const std::string& path) {

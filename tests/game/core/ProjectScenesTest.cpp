@@ -23,7 +23,7 @@ TEST_F(ProjectScenesTest, TheBuildListHoldsTheSplashFiveGameScenesAndTheIdleScen
     EXPECT_NE(scenes().ResolveName("Sample"), "");
     for (int index = 1; index <= 5; ++index) {
         SCOPED_TRACE(::testing::Message() << "build index " << index);
-        ASSERT_TRUE(OpenScene(index, 1));
+        ASSERT_TRUE(tw.OpenScene(index, 1));
         ASSERT_TRUE(GameManager::Instance) << "a game scene owns a level controller";
         const GameManager& manager = *GameManager::Instance;
         ASSERT_FALSE(manager.Levels.empty());

@@ -12,6 +12,7 @@
 #include "engine/data/Data.h"
 #include "engine/platform/Platform.h"
 #include "tests/support/GameCues.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestWorld.h"
 
 namespace game::testing {
@@ -47,7 +48,6 @@ std::string MarketJson(const MarketSpec& spec);
 class MarketTest : public ::testing::Test {
 protected:
     MarketTest();
-    ~MarketTest() override;
 
     engine::World& world() { return tw.world(); }
     engine::SceneManager& scenes() { return tw.world().scenes(); }
@@ -85,7 +85,7 @@ protected:
     /// "clip@volume" of every one-shot played.
     std::vector<std::string> Sounds() { return OneShotSounds(); }
 
-    std::filesystem::path root;
+    engine::testing::TempFolder root;
     engine::testing::TestWorld tw;
 };
 

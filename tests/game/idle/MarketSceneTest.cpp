@@ -10,6 +10,7 @@
 #include "game/idle/IdleManager.h"
 #include "game/idle/MarketLook.h"
 #include "game/idle/UnlockStall.h"
+#include "tests/support/ObjectPaths.h"
 #include "tests/support/ShippedProject.h"
 
 namespace game::testing {
@@ -21,16 +22,10 @@ constexpr float kReach = 150.0f;
 
 class MarketSceneTest : public ShippedProjectTest {
 protected:
-    void OpenMarket() { OpenScene("Idle Part"); }
+    void OpenMarket() { tw.OpenScene("Idle Part"); }
     engine::GameObject& Find(const char* path) {
-        const std::string p(path);
-        const std::size_t slash = p.find('/');
-        for (engine::GameObject* root : tw.world().scenes().activeScene().GetRootGameObjects()) {
-            if (root->name() != p.substr(0, slash)) continue;
-            if (slash == std::string::npos) return *root;
-            if (engine::Transform* t = root->transform().Find(p.substr(slash + 1))) return t->gameObject();
-        }
-        throw std::runtime_error("the market has no " + p);
+        if (engine::GameObject* o = engine::testing::FindByPath(scenes().activeScene().GetRootGameObjects(), path)) return *o;
+        throw std::runtime_error(std::string("the market has no ") + path);
     }
     glm::vec2 PlayerXZ() {
         const glm::vec3 p = Find("Player").transform().position();

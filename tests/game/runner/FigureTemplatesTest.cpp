@@ -68,7 +68,7 @@ TEST_F(FigureTemplatesTest, EveryTriggerTheGameFiresReachesItsState) {
 }
 
 TEST_F(FigureTemplatesTest, OnTheTestTrackMotherAndBabyWalkOnceTheRunStarts) {
-    ASSERT_TRUE(OpenScene("Runner Track", 3));
+    ASSERT_TRUE(tw.OpenScene("Runner Track", 3));
     engine::GameObject* player = engine::GameObject::Find("Player");
     ASSERT_NE(player, nullptr);
     engine::Transform* m = player->transform().Find("Mother");

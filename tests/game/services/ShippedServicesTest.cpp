@@ -25,7 +25,7 @@ protected:
 };
 
 TEST_F(ShippedServicesTest, TheSplashSetServesTheWholeRunAndLaterScenesCopiesGiveWay) {
-    OpenScene("Splash");
+    tw.OpenScene("Splash");
     ASSERT_TRUE(SoundManager::Instance);
     ASSERT_TRUE(ParticleManager::Instance);
     ASSERT_NE(AdsManager::Instance(), nullptr);
@@ -36,7 +36,7 @@ TEST_F(ShippedServicesTest, TheSplashSetServesTheWholeRunAndLaterScenesCopiesGiv
 
     for (const char* scene : {"Game 1", "Idle Part", "Game 3"}) {
         SCOPED_TRACE(scene);
-        OpenScene(scene);
+        tw.OpenScene(scene);
         EXPECT_EQ(&SoundManager::Instance->gameObject(), services);
         EXPECT_EQ(&ParticleManager::Instance->gameObject(), services);
         EXPECT_EQ(&AdsManager::Instance()->gameObject(), services);
@@ -49,7 +49,7 @@ TEST_F(ShippedServicesTest, TheSplashSetServesTheWholeRunAndLaterScenesCopiesGiv
 }
 
 TEST_F(ShippedServicesTest, EverySoundKindPlaysAndEveryEffectKindShows) {
-    OpenScene("Splash");
+    tw.OpenScene("Splash");
     SoundManager& sound = *SoundManager::Instance;
     for (int type = 0; type <= static_cast<int>(SoundType::MomUpgrade); ++type) {
         SCOPED_TRACE(::testing::Message() << "SoundType " << type);

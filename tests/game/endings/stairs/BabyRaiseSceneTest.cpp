@@ -41,7 +41,7 @@ protected:
     BabyRaiseSceneTest(const std::string& scene, int subLevel) {
         GameData::SetLevelNo(0);
         GameData::SetSubLevelNo(subLevel);
-        OpenScene(scene);
+        tw.OpenScene(scene);
         manager = GameManager::Instance.get();
         player = manager ? dynamic_cast<PlayerMovement*>(manager->Player.get()) : nullptr;
         ending = manager ? dynamic_cast<StairsEnding*>(manager->stairsEnding.get()) : nullptr;
