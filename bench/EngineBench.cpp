@@ -2,8 +2,8 @@
 // what it would draw), trigger dispatch, and tween stepping.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchMain.h"
 #include "bench/BusyLevel.h"
-#include "engine/app/Application.h"
 #include "engine/core/Core.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -79,11 +79,5 @@ BENCHMARK(BM_TweenStep)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicro
 }  // namespace
 
 int main(int argc, char** argv) {
-    engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
-    engine::RegisterEngineTypes();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv, engine::LogLevel::Warning, bench::Registered::Engine);
 }

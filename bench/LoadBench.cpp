@@ -2,13 +2,11 @@
 // and copied from the cached template as a level spawn does).
 #include <benchmark/benchmark.h>
 
-#include "app/demo/DemoComponents.h"
-#include "engine/app/Application.h"
+#include "bench/BenchMain.h"
 #include "engine/core/Core.h"
 #include "engine/data/Instantiate.h"
 #include "engine/data/Project.h"
 #include "engine/data/Resources.h"
-#include "game/GameTypes.h"
 #include "tools/ToolWorld.h"
 
 namespace {
@@ -61,13 +59,5 @@ BENCHMARK_CAPTURE(BM_TrackSpawn, runner_track, "Tracks/Runner Track")->Unit(benc
 }  // namespace
 
 int main(int argc, char** argv) {
-    engine::Log::SetMinimumLevel(engine::LogLevel::Error);
-    engine::RegisterEngineTypes();
-    game::RegisterGameTypes();
-    demo::RegisterDemoTypes();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv, engine::LogLevel::Error, bench::Registered::Project);
 }

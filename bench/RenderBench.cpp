@@ -4,16 +4,14 @@
 
 #include <cstdlib>
 
-#include "app/demo/DemoComponents.h"
+#include "bench/BenchMain.h"
 #include "bench/BusyLevel.h"
-#include "engine/app/Application.h"
 #include "engine/core/Core.h"
 #include "engine/data/Project.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
 #include "engine/ui/UiInput.h"
-#include "game/GameTypes.h"
 #include "tools/ToolWorld.h"
 
 namespace {
@@ -88,13 +86,5 @@ BENCHMARK_CAPTURE(BM_RenderedScene, runner_track, "Runner Track")->Unit(benchmar
 
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    engine::Log::SetMinimumLevel(engine::LogLevel::Error);
-    engine::RegisterEngineTypes();
-    game::RegisterGameTypes();
-    demo::RegisterDemoTypes();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv, engine::LogLevel::Error, bench::Registered::Project);
 }

@@ -51,12 +51,28 @@ fs::path GameSave(const fs::path& work, const std::string& name) {
     return folder;
 }
 
+// An empty folder for a save the game never wrote.
+fs::path EmptyFolder(const fs::path& work, const std::string& name) {
+    const fs::path folder = work / name;
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    return folder;
+}
+
 // Opens the folder's save with SQLite alone; closing leaves the journal if `keepJournal`.
 sqlite3* Raw(const fs::path& folder, bool keepJournal) {
     sqlite3* db = nullptr;
     sqlite3_open((folder / "save.db").c_str(), &db);
     if (keepJournal) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     return db;
+}
+
+// Runs `sql` on the folder's save as another program would, and closes it cleanly.
+fs::path Written(const fs::path& folder, const char* sql) {
+    sqlite3* db = Raw(folder, false);
+    Exec(db, sql);
+    sqlite3_close(db);
+    return folder;
 }
 
 void Keep(const fs::path& out, const std::string& name, const fs::path& folder) {
@@ -88,27 +104,15 @@ int main(int argc, char** argv) {
         Keep(out, "killed-with-journal", folder);
         sqlite3_close(db);
     }
-    {
-        const fs::path folder = GameSave(work, "unreadable");
-        sqlite3* db = Raw(folder, false);
-        Exec(db, "INSERT OR REPLACE INTO kv VALUES('Coins', 1, 'lots'); INSERT OR REPLACE INTO kv VALUES('Odd', 7, x'00ff')");
-        sqlite3_close(db);
-        Keep(out, "unreadable-entries", folder);
-    }
-    {
-        const fs::path folder = work / "foreign";
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        sqlite3* db = Raw(folder, false);
-        Exec(db, "CREATE TABLE kv(a, b); INSERT INTO kv VALUES(1, 2); CREATE TABLE scores(name TEXT, points INT)");
-        sqlite3_close(db);
-        Keep(out, "another-program", folder);
-    }
+    Keep(out, "unreadable-entries",
+         Written(GameSave(work, "unreadable"),
+                 "INSERT OR REPLACE INTO kv VALUES('Coins', 1, 'lots'); INSERT OR REPLACE INTO kv VALUES('Odd', 7, x'00ff')"));
+    Keep(out, "another-program",
+         Written(EmptyFolder(work, "foreign"),
+                 "CREATE TABLE kv(a, b); INSERT INTO kv VALUES(1, 2); CREATE TABLE scores(name TEXT, points INT)"));
     {
         // A rollback journal in the middle of a transaction, beside the game's own save.
-        const fs::path source = work / "rollback";
-        fs::remove_all(source);
-        fs::create_directories(source);
+        const fs::path source = EmptyFolder(work, "rollback");
         sqlite3* db = Raw(source, false);
         Exec(db, "PRAGMA journal_mode=DELETE; PRAGMA cache_size=1; CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)");
         Exec(db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "

@@ -212,18 +212,12 @@ void ParticleSystem::SpawnOne(const ParticleSettings& s) {
     const glm::vec3 helper = std::abs(axis.y) < 0.99f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
     const glm::vec3 u = glm::normalize(glm::cross(helper, axis)), v = glm::cross(axis, u);
     const glm::vec3 dir = axis * cosTheta + (u * std::cos(phi) + v * std::sin(phi)) * sinTheta;
-    glm::vec3 velocity = dir * random_.Range(s.speed.x, s.speed.y) * uniformScale;
+    const glm::vec3 velocity = dir * random_.Range(s.speed.x, s.speed.y) * uniformScale;
 
     offset = rotation * offset;
-    velocity = rotation * velocity;
-    if (s.worldSpace) {
-        p.position = t.position() + offset;
-        p.velocity = velocity;
-    } else {
-        // Local particles keep world-aligned offsets from the object, so they follow it without turning.
-        p.position = offset;
-        p.velocity = velocity;
-    }
+    // Local particles keep world-aligned offsets from the object, so they follow it without turning.
+    p.position = s.worldSpace ? t.position() + offset : offset;
+    p.velocity = rotation * velocity;
     p.lifetime = std::max(0.01f, random_.Range(s.lifetime.x, s.lifetime.y));
     p.size = random_.Range(s.size.x, s.size.y) * uniformScale;
     p.rotation = random_.Range(0.0f, 360.0f);

@@ -46,6 +46,12 @@ Tween MakeTransform(GameObject& target, TweenKind kind, const glm::vec4& given, 
     return Scheduler().Add(std::move(d));
 }
 
+Tween MakeRotation(GameObject& target, TweenKind kind, const glm::vec3& endEuler, float duration, RotateMode mode) {
+    Tween t = MakeTransform(target, kind, glm::vec4(endEuler, 0.0f), duration);
+    if (TweenData* d = Scheduler().Find(t)) d->rotateMode = mode;
+    return t;
+}
+
 // Value tweens keep every size of value in a vec4; these adapt the caller's getter and setter.
 template <class V>
 glm::vec4 Widen(const V& v) {
@@ -272,14 +278,10 @@ Tween DoLocalMoveZ(GameObject& target, float end, float duration) {
 }
 
 Tween DoRotate(GameObject& target, glm::vec3 endEuler, float duration, RotateMode mode) {
-    Tween t = MakeTransform(target, TweenKind::Rotation, glm::vec4(endEuler, 0.0f), duration);
-    if (TweenData* d = Scheduler().Find(t)) d->rotateMode = mode;
-    return t;
+    return MakeRotation(target, TweenKind::Rotation, endEuler, duration, mode);
 }
 Tween DoLocalRotate(GameObject& target, glm::vec3 endEuler, float duration, RotateMode mode) {
-    Tween t = MakeTransform(target, TweenKind::LocalRotation, glm::vec4(endEuler, 0.0f), duration);
-    if (TweenData* d = Scheduler().Find(t)) d->rotateMode = mode;
-    return t;
+    return MakeRotation(target, TweenKind::LocalRotation, endEuler, duration, mode);
 }
 
 Tween DoScale(GameObject& target, glm::vec3 end, float duration) {

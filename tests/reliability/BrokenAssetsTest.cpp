@@ -16,7 +16,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -32,7 +31,8 @@
 #include "game/GameTypes.h"
 #include "game/core/GameData.h"
 #include "game/core/GameManager.h"
-#include "tests/engine/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TestWorld.h"
 
 namespace reliability {
@@ -41,10 +41,7 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-std::string ReadBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using engine::testing::ReadBytes;
 
 // A place in a file where a value can be given the wrong type, and how the error must name it.
 struct Spot {
@@ -349,7 +346,7 @@ TEST_P(BrokenAsset, IsReportedByFileObjectAndFieldAndNeverCrashes) {
     int n = 0;
     for (const Damage& damage : damages) {
         SCOPED_TRACE(file.relative + ", " + damage.what);
-        engine::test::TempFolder folder;
+        engine::testing::TempFolder folder;
         const fs::path assets = DamagedAssets(folder / ("assets-" + std::to_string(n++)), file.relative, damage.bytes);
         std::string reported;
         LoadAsTheGameDoes(file, assets, reported);

@@ -13,9 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,7 +28,8 @@
 #include "game/core/GameData.h"
 #include "game/core/GameManager.h"
 #include "tests/engine/platform/RawDatabase.h"
-#include "tests/engine/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TestWorld.h"
 
 namespace reliability {
@@ -38,23 +37,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
+using engine::testing::Garbage;
+using engine::testing::ReadBytes;
+using engine::testing::WriteBytes;
 using game::GameData;
-
-std::string ReadBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-std::string Garbage(std::size_t size, unsigned seed) {
-    std::mt19937 random(seed);
-    std::string bytes(size, '\0');
-    for (char& c : bytes) c = static_cast<char>(random());
-    return bytes;
-}
 
 int Count(const std::string& text, const std::string& part) {
     int n = 0;
@@ -375,7 +361,7 @@ class BrokenSaves : public ::testing::TestWithParam<BrokenSave> {};
 
 TEST_P(BrokenSaves, AreReportedKeptAsideAndTheGamePlaysOn) {
     const BrokenSave& row = GetParam();
-    engine::test::TempFolder root;
+    engine::testing::TempFolder root;
     const fs::path data = root / "data";
     row.make(data, root / "scratch");
 
@@ -457,7 +443,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, BrokenSaves, ::testing::ValuesIn(Table()),
 
 // The program itself: the report reaches stderr, the game runs, and the next run is quiet.
 TEST(BrokenSaveInTheProgram, IsReportedOnStderrAndTheGameRunsOn) {
-    engine::test::TempFolder root;
+    engine::testing::TempFolder root;
     const fs::path data = root / "data";
     fs::create_directories(data);
     const std::string garbage = Garbage(8192, 7);

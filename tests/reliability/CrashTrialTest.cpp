@@ -13,9 +13,7 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <random>
 #include <sstream>
 #include <string>
@@ -23,7 +21,8 @@
 
 #include "TrialPlan.h"
 #include "engine/platform/SqliteStore.h"
-#include "tests/engine/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/FileBytes.h"
 
 extern char** environ;
 
@@ -36,11 +35,6 @@ int TrialCount() {
     const char* text = std::getenv("CRASH_TRIALS");
     const int n = text ? std::atoi(text) : 0;
     return n > 0 ? n : 40;
-}
-
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 struct Killed {
@@ -92,7 +86,7 @@ Killed RunAndKill(const fs::path& folder, std::uint64_t seed, std::chrono::micro
     ::close(out[0]);
     result.signalled = WIFSIGNALED(status);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 0;
-    result.errors = ReadText(errFile);
+    result.errors = engine::testing::ReadBytes(errFile);
     return result;
 }
 
@@ -118,7 +112,7 @@ TEST(CrashTrials, EveryValueReportedSavedSurvivesAKillAtARandomMoment) {
     // Kills land anywhere from the worker's start-up and first open to a few hundred writes in.
     std::uniform_int_distribution<int> delay(0, 40'000);
 
-    engine::test::TempFolder root;
+    engine::testing::TempFolder root;
     fs::path folder;
     SaveState model;  // what the folder holds, checked after every trial
     long reported = 0, lost = 0;

@@ -6,14 +6,13 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "engine/app/Script.h"
 #include "engine/data/ObjectReader.h"
 #include "fuzz/FuzzTargets.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TestWorld.h"
 
 namespace fuzz {
@@ -49,8 +48,7 @@ TEST_P(KeptFuzzInput, IsReadOrRefusedWithoutACrash) {
     engine::testing::LogCapture quiet;
     for (const fs::path& file : inputs) {
         SCOPED_TRACE(file.string());
-        std::ifstream in(file, std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const std::string bytes = engine::testing::ReadBytes(file);
         EXPECT_EQ(GetParam().run(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), 0);
     }
 }

@@ -5,12 +5,10 @@
 
 #include <algorithm>
 
-#include "engine/app/Application.h"
 #include "engine/core/Scene.h"
-#include "engine/data/Data.h"
 #include "engine/platform/Platform.h"
-#include "game/GameTypes.h"
 #include "game/core/GameData.h"
+#include "tests/support/ShippedProject.h"
 
 namespace game::testing {
 
@@ -25,10 +23,7 @@ BotOptions WithPolicy(BotPolicy policy) {
 Session::Session(BotPolicy policy, std::uint64_t seed) : Session(WithPolicy(policy), seed) {}
 
 Session::Session(const BotOptions& options, std::uint64_t seed) : tw_(seed) {
-    engine::RegisterEngineTypes();
-    RegisterGameTypes();
-    std::string error;
-    EXPECT_TRUE(engine::LoadProject(world(), engine::DefaultAssetsRoot(), error)) << error;
+    LoadShippedProject(world());
     StartAutoPlayer(world(), options);
 }
 

@@ -1,5 +1,5 @@
 // Test harness: a world with a fixed frame time and a seeded generator, stepped by frames or
-// seconds, and a log capture for checking what was reported.
+// seconds or through a scene load, and a log capture for checking what was reported.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +23,10 @@ public:
     void Step(int frames = 1);
     /// Runs whole frames until at least `seconds` of game time have passed.
     void RunSeconds(float seconds);
+    /// Loads a scene (by name or build index) and runs `frames` frames: the first loads it, the
+    /// second runs its Start. False, failing the test, when it did not load.
+    bool OpenScene(std::string_view nameOrIndex, int frames = 2);
+    bool OpenScene(int buildIndex, int frames = 2);
 
 private:
     World world_;

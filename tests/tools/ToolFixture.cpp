@@ -2,7 +2,6 @@
 #include "tests/tools/ToolFixture.h"
 
 #include <fstream>
-#include <random>
 #include <sstream>
 
 #include "app/demo/DemoComponents.h"
@@ -75,21 +74,10 @@ void RegisterTypes() {
     engine::RegisterComponent<TestFinish>("TestFinish");
 }
 
-TempAssets::TempAssets() {
-    base_ = std::filesystem::temp_directory_path() / ("tools-test-" + std::to_string(std::random_device{}()));
-    root_ = base_ / "assets";
-    std::filesystem::create_directories(root_);
-}
-
-TempAssets::~TempAssets() {
-    std::error_code ignored;
-    std::filesystem::remove_all(base_, ignored);
-}
+TempAssets::TempAssets() : root_(base_ / "assets") { std::filesystem::create_directories(root_); }
 
 void TempAssets::Write(const std::string& relative, const std::string& text) const {
-    const std::filesystem::path file = root_ / relative;
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file) << text;
+    base_.Write(std::filesystem::path("assets") / relative, text);
 }
 
 Json TempAssets::Read(const std::string& relative) const {

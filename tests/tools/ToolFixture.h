@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/data/Reflection.h"
+#include "tests/support/TempFolder.h"
 #include "tools/LevelRules.h"
 
 namespace tools::testing {
@@ -23,9 +24,6 @@ void RegisterTypes();
 class TempAssets {
 public:
     TempAssets();
-    ~TempAssets();
-    TempAssets(const TempAssets&) = delete;
-    TempAssets& operator=(const TempAssets&) = delete;
 
     const std::filesystem::path& root() const { return root_; }
     void Write(const std::string& relative, const std::string& text) const;
@@ -36,7 +34,7 @@ public:
     void CopyRealAssets() const;
 
 private:
-    std::filesystem::path base_;
+    engine::testing::TempFolder base_;
     std::filesystem::path root_;
 };
 

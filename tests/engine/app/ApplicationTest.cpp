@@ -3,13 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <random>
 
 #include "engine/app/Application.h"
 #include "engine/data/Reflection.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/SqliteStore.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestWorld.h"
 
 namespace engine {
@@ -24,8 +23,6 @@ struct Tally : Component {
 class ApplicationTest : public ::testing::Test {
 protected:
     ApplicationTest() {
-        root = std::filesystem::temp_directory_path() / ("app-test-" + std::to_string(std::random_device{}()));
-        std::filesystem::create_directories(root / "assets" / "scenes");
         Write("assets/build.json", R"({"scenes": ["Good", "Broken", "Menu"]})");
         Write("assets/scenes/Menu.json", R"({"objects": [
           {"name": "UI", "components": [{"type": "Canvas"}], "children": [
@@ -37,9 +34,7 @@ protected:
         Write("assets/scenes/Good.json", R"({"objects": [{"name": "Thing"}]})");
         Write("assets/scenes/Broken.json", R"({"objects": [{"name": "Thing", "components": [{"type": "Nope"}]}]})");
     }
-    ~ApplicationTest() override { std::filesystem::remove_all(root); }
-
-    void Write(const std::string& relative, const std::string& text) { std::ofstream(root / relative) << text; }
+    void Write(const std::string& relative, const std::string& text) { root.Write(relative, text); }
 
     int Run(std::vector<std::string> args) {
         std::vector<std::string> all = {"game", "--headless", "--assets", (root / "assets").string(), "--data-dir",
@@ -59,7 +54,7 @@ protected:
         return code;
     }
 
-    std::filesystem::path root;
+    testing::TempFolder root;
     std::string stderrText;
     std::size_t startedScenes = 0;
 };

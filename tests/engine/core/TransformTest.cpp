@@ -1,18 +1,11 @@
 // Transform math: Euler angles, world and local poses, re-parenting with and without the world pose.
 #include <gtest/gtest.h>
 
-#include <glm/gtc/epsilon.hpp>
-
 #include "tests/support/TestWorld.h"
+#include "tests/support/Vectors.h"
 
 namespace engine::testing {
 namespace {
-
-::testing::AssertionResult Near(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
-    if (glm::all(glm::epsilonEqual(a, b, eps))) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y
-                                         << ", " << b.z << ")";
-}
 
 struct EulerCase {
     glm::vec3 euler;

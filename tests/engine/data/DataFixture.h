@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/data/Data.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestWorld.h"
 
 namespace engine::testing {
@@ -65,14 +66,13 @@ void RegisterDataTestTypes();
 class DataTest : public ::testing::Test {
 protected:
     DataTest();
-    ~DataTest() override;
 
     /// Writes `text` to assets/<relative>.
-    void WriteFile(const std::string& relative, const std::string& text);
+    void WriteFile(const std::string& relative, const std::string& text) { root.Write(relative, text); }
     /// Builds objects from a JSON text into the active scene; empty on failure.
     std::vector<GameObject*> Build(const std::string& json, std::string* errors = nullptr);
 
-    std::filesystem::path root;
+    TempFolder root;
     TestWorld tw;
 };
 

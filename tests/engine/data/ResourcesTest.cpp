@@ -1,8 +1,6 @@
 // Loading templates by path: the cache, asynchronous requests and paths that load nothing.
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "tests/engine/data/DataFixture.h"
 
 namespace engine::testing {
@@ -89,8 +87,7 @@ TEST_F(ResourcesTest, ScenesLoadFromFilesAndBrokenOnesAreFatal) {
 }
 
 TEST(Project, BuildSettingsErrorsNameTheProblem) {
-    const auto root = std::filesystem::temp_directory_path() / "project-test-build";
-    std::filesystem::create_directories(root);
+    const TempFolder root;
     const std::pair<const char*, const char*> cases[] = {
         {R"({"scene": []})", "needs a \"scenes\" array"},
         {R"({"scenes": ["A", 3]})", "every entry must be a scene name"},
@@ -98,13 +95,12 @@ TEST(Project, BuildSettingsErrorsNameTheProblem) {
         {R"({"scenes": )", "malformed JSON"},
     };
     for (const auto& [text, message] : cases) {
-        std::ofstream(root / "build.json") << text;
+        root.Write("build.json", text);
         TestWorld tw;
         std::string error;
-        EXPECT_FALSE(LoadProject(tw.world(), root, error)) << text;
+        EXPECT_FALSE(LoadProject(tw.world(), root.path(), error)) << text;
         EXPECT_NE(error.find(message), std::string::npos) << text << " -> " << error;
     }
-    std::filesystem::remove_all(root);
 }
 
 }  // namespace

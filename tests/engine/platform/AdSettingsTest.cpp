@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/platform/AdSettings.h"
-#include "tests/engine/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -52,7 +52,7 @@ TEST(AdSettings, ABrokenFileNamesTheFileAndKeyAndChangesNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text ? c.text : "(missing)");
-        test::TempFolder folder;
+        testing::TempFolder folder;
         const auto file = folder / "ads.json";
         if (c.text) std::ofstream(file) << c.text;
         AdSettings settings;
@@ -67,7 +67,7 @@ TEST(AdSettings, ABrokenFileNamesTheFileAndKeyAndChangesNothing) {
 }
 
 TEST(AdSettings, AFileMayGiveOnlySomeValues) {
-    test::TempFolder folder;
+    testing::TempFolder folder;
     std::ofstream(folder / "ads.json") << R"({"mediation": {"reachable": false}, "durations": {"rewarded": 30}})";
     AdSettings settings;
     std::string error;

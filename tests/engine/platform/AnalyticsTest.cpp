@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/JsonLinesAnalytics.h"
-#include "tests/engine/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestWorld.h"
 
 namespace engine {
@@ -26,7 +26,7 @@ std::vector<std::string> Lines(const std::filesystem::path& file) {
 }
 
 TEST(JsonLinesAnalytics, EachEventIsOneJsonLineThatReadsBackAsReported) {
-    test::TempFolder folder;
+    testing::TempFolder folder;
     double now = 12.5;
     JsonLinesAnalytics analytics(folder.path(), [&] { return now; });
     analytics.Custom("GameData", {"LVL_0_0", "_Start"});
@@ -60,7 +60,7 @@ TEST(JsonLinesAnalytics, EachEventIsOneJsonLineThatReadsBackAsReported) {
 }
 
 TEST(JsonLinesAnalytics, TextThatIsNotUtf8IsWrittenReplacedInsteadOfThrowing) {
-    test::TempFolder folder;
+    testing::TempFolder folder;
     JsonLinesAnalytics analytics(folder.path());
     EXPECT_NO_THROW(analytics.Custom("Extras", {std::string("bad \xff\xfe byte")}));
     const auto lines = Lines(folder / JsonLinesAnalytics::kFileName);
@@ -71,7 +71,7 @@ TEST(JsonLinesAnalytics, TextThatIsNotUtf8IsWrittenReplacedInsteadOfThrowing) {
 }
 
 TEST(JsonLinesAnalytics, ALaterRunAppendsToTheSameLog) {
-    test::TempFolder folder;
+    testing::TempFolder folder;
     const auto where = folder / "nested" / "data";
     JsonLinesAnalytics(where).Custom("first");
     JsonLinesAnalytics(where).Custom("second");
@@ -97,7 +97,7 @@ TEST(JsonLinesAnalytics, ALogThatCannotBeWrittenIsReportedOnceAndTheGameGoesOn) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        test::TempFolder folder;
+        testing::TempFolder folder;
         c.prepare(folder.path());
         testing::LogCapture log;
         JsonLinesAnalytics analytics(folder / "data");

@@ -8,7 +8,7 @@
 
 #include "engine/platform/Battery.h"
 #include "engine/platform/SystemInfo.h"
-#include "tests/engine/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -45,7 +45,7 @@ TEST(SystemInfo, FixedMemoryUnreadableFilesAndTheRealMachine) {
     EXPECT_EQ(SystemInfo::Fixed(2048).SystemMemoryMb(), 2048);
     EXPECT_EQ(SystemInfo::Fixed(2048).Memory().availableMb, 2048);
 
-    test::TempFolder folder;
+    testing::TempFolder folder;
     EXPECT_EQ(SystemInfo::FromProc(folder / "missing").SystemMemoryMb(), SystemInfo::kUnknownMemoryMb);
     std::ofstream(folder / "meminfo") << "MemTotal: 3000000 kB\n";
     EXPECT_EQ(SystemInfo::FromProc(folder / "meminfo").SystemMemoryMb(), 2929);
@@ -68,7 +68,7 @@ void Supply(const std::filesystem::path& root, const std::string& name, const st
 }
 
 TEST(Battery, NoReadableBatteryIsUnknown) {
-    test::TempFolder folder;
+    testing::TempFolder folder;
     EXPECT_FALSE(ReadBattery(folder / "absent").known());
     EXPECT_FALSE(ReadBattery(folder.path()).known()) << "an empty power_supply folder";
     Supply(folder.path(), "AC", "Mains", "", "");
@@ -88,7 +88,7 @@ TEST(Battery, TheFirstReadableBatteryGivesLevelAndCharging) {
     for (const Case& c : {Case{"Charging", true}, Case{"Full", true}, Case{"Discharging", false},
                           Case{"Not charging", false}, Case{"Unknown", false}}) {
         SCOPED_TRACE(c.status);
-        test::TempFolder folder;
+        testing::TempFolder folder;
         Supply(folder.path(), "BAT1", "Battery", "90", "Charging");
         Supply(folder.path(), "BAT0", "Battery", "12", c.status);
         Supply(folder.path(), "ADP1", "Mains", "", "");

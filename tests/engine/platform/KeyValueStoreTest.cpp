@@ -17,7 +17,7 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/MemoryStore.h"
 #include "engine/platform/SqliteStore.h"
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -199,7 +199,7 @@ public:
     std::string Report() const { return report_.str(); }
 
 private:
-    test::TempFolder folder_;
+    testing::TempFolder folder_;
     std::ostringstream report_;
     std::unique_ptr<KeyValueStore> store_;
 };

@@ -13,7 +13,7 @@
 #include "engine/platform/JsonLinesAnalytics.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/PlatformServices.h"
-#include "tests/engine/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestWorld.h"
 
 namespace engine {
@@ -34,7 +34,7 @@ TEST(PlatformServices, AFreshWorldHasDeterministicStandIns) {
 }
 
 TEST(PlatformServices, TheProgramsStartUpInstallsTheRealServices) {
-    test::TempFolder data;
+    testing::TempFolder data;
     testing::TestWorld test;
     PlatformSetup setup;
     setup.dataFolder = data.path();
@@ -87,7 +87,7 @@ TEST(PlatformServices, BrokenFilesAndOverridesDecideTheNetworksAndTheConnection)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        test::TempFolder assets;
+        testing::TempFolder assets;
         if (c.adsJson) std::ofstream(assets / "ads.json") << c.adsJson;
         std::ofstream(assets / "remote_settings.json") << "{}";
         testing::TestWorld test;

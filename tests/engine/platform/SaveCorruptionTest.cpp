@@ -6,39 +6,24 @@
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/platform/SqliteStore.h"
 #include "RawDatabase.h"
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/FileBytes.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
-
-std::string ReadBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-std::string Garbage(std::size_t size, unsigned seed) {
-    std::mt19937 random(seed);
-    std::string bytes(size, '\0');
-    for (char& c : bytes) c = static_cast<char>(random());
-    return bytes;
-}
+using engine::testing::Garbage;
+using engine::testing::ReadBytes;
+using engine::testing::WriteBytes;
 
 // A healthy save of several pages, closed so that everything sits in the main file.
 std::string RealSaveBytes(const fs::path& folder) {
@@ -107,7 +92,7 @@ const CorruptCase kCorruptCases[] = {
 
 class CorruptSave : public ::testing::TestWithParam<CorruptCase> {
 protected:
-    test::TempFolder folder_;
+    testing::TempFolder folder_;
     fs::path save_ = folder_ / "save.db";
 };
 
@@ -141,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CorruptSave, ::testing::ValuesIn(kCorruptCases),
 
 class SaveCorruption : public ::testing::Test {
 protected:
-    test::TempFolder folder_;
+    testing::TempFolder folder_;
     fs::path save_ = folder_ / "save.db";
 };
 

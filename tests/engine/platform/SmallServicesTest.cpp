@@ -12,7 +12,7 @@
 #include "engine/platform/RemoteSettings.h"
 #include "engine/platform/Toast.h"
 #include "engine/platform/Vibrator.h"
-#include "tests/engine/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestWorld.h"
 
 namespace engine {
@@ -119,7 +119,7 @@ TEST(RemoteSettings, DefaultsFileErrorsNameTheFileAndKeepWhatWasThere) {
     for (const Case& c : {Case{"{\"a\": [1]}", "a must be"}, Case{"[]", "one JSON object"}, Case{"{", "one JSON object"},
                           Case{"{\"a\": null}", "a must be"}}) {
         SCOPED_TRACE(c.text);
-        test::TempFolder folder;
+        testing::TempFolder folder;
         std::ofstream(folder / "remote_settings.json") << c.text;
         RemoteSettings s;
         s.SetDefault("kept", 1LL);
@@ -129,7 +129,7 @@ TEST(RemoteSettings, DefaultsFileErrorsNameTheFileAndKeepWhatWasThere) {
         EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
         EXPECT_EQ(s.GetInt("kept"), 1);
     }
-    test::TempFolder folder;
+    testing::TempFolder folder;
     std::ofstream(folder / "remote_settings.json") << R"({"n": 2, "f": 0.5, "b": false, "s": "x"})";
     RemoteSettings s;
     std::string error;

@@ -14,7 +14,7 @@
 #include "engine/platform/MemoryStore.h"
 #include "engine/platform/SqliteStore.h"
 #include "RawDatabase.h"
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -32,7 +32,7 @@ int Count(const std::string& text, const std::string& part) {
 }
 
 TEST(SaveFile, ProgressCarriesOverFromSessionToSession) {
-    test::TempFolder folder;
+    testing::TempFolder folder;
     std::ostringstream report;
     {
         auto store = SqliteStore::Open(folder.path(), report);
@@ -55,7 +55,7 @@ TEST(SaveFile, ProgressCarriesOverFromSessionToSession) {
 }
 
 TEST(SaveFile, CreatesMissingDataFoldersAndUsesAWriteAheadJournal) {
-    test::TempFolder root;
+    testing::TempFolder root;
     const auto folder = root / "nested" / "mother-runner";
     std::ostringstream report;
     auto store = SqliteStore::Open(folder, report);
@@ -68,7 +68,7 @@ TEST(SaveFile, CreatesMissingDataFoldersAndUsesAWriteAheadJournal) {
 }
 
 TEST(SaveFile, AKilledGameLosesNothingItHadSaved) {
-    test::TempFolder folder;
+    testing::TempFolder folder;
     int pipeEnds[2];
     ASSERT_EQ(::pipe(pipeEnds), 0);
     const pid_t child = ::fork();
@@ -113,7 +113,7 @@ TEST(SaveFile, AKilledGameLosesNothingItHadSaved) {
 }
 
 TEST(SaveFile, AWriteTheFileRefusesIsKeptForThisRunAndReportedOnce) {
-    test::TempFolder folder;
+    testing::TempFolder folder;
     std::ostringstream report;
     auto store = SqliteStore::Open(folder.path(), report, /*busyTimeoutMs=*/1);
     ASSERT_TRUE(IsSaveFile(store)) << report.str();
@@ -144,7 +144,7 @@ TEST(SaveFile, AWriteTheFileRefusesIsKeptForThisRunAndReportedOnce) {
 
 // The same value saved every frame must still reach the file once the file takes writes again.
 TEST(SaveFile, ARepeatedWriteAfterAFailureReachesTheFile) {
-    test::TempFolder folder;
+    testing::TempFolder folder;
     std::ostringstream report;
     auto store = SqliteStore::Open(folder.path(), report, /*busyTimeoutMs=*/1);
     {
@@ -158,7 +158,7 @@ TEST(SaveFile, ARepeatedWriteAfterAFailureReachesTheFile) {
 }
 
 TEST(SaveFile, EntriesThisGameNeverWritesAreSkippedNotFatal) {
-    test::TempFolder folder;
+    testing::TempFolder folder;
     {
         std::ostringstream report;
         auto store = SqliteStore::Open(folder.path(), report);
@@ -195,7 +195,7 @@ class SaveFileWithNoPlace : public ::testing::TestWithParam<NoPlaceCase> {};
 
 TEST_P(SaveFileWithNoPlace, FallsBackToMemoryAndSaysSo) {
     const NoPlaceCase& c = GetParam();
-    test::TempFolder root;
+    testing::TempFolder root;
     c.prepare(root.path());
     std::ostringstream report;
     auto store = SqliteStore::Open(root / c.folder, report);

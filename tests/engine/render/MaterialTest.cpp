@@ -9,7 +9,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/WorldRenderers.h"
 #include "engine/render/RenderSystem.h"
-#include "tests/engine/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestWorld.h"
 
 namespace engine::testing {
@@ -103,7 +103,7 @@ protected:
     }
     void Write(const std::string& path, const std::string& text) { std::ofstream(folder / (path + ".json")) << text; }
 
-    test::TempFolder folder;
+    testing::TempFolder folder;
     TestWorld tw;
     LogCapture log;
 };

@@ -1,8 +1,6 @@
 // Shared by the tween tests: a world stepped in tenths of a second (so that tween times land on
-// frames) and readable vector comparisons.
+// frames) and readable rotation comparisons.
 #pragma once
-
-#include <string>
 
 #include <gtest/gtest.h>
 #include <glm/glm.hpp>
@@ -11,18 +9,9 @@
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenScheduler.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/Vectors.h"
 
 namespace engine::testing {
-
-inline std::string Show(const glm::vec3& v) {
-    return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
-}
-
-inline ::testing::AssertionResult Near(const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1e-4f) {
-    if (glm::all(glm::lessThanEqual(glm::abs(actual - expected), glm::vec3(tolerance))))
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got " << Show(actual) << ", expected " << Show(expected);
-}
 
 /// Same rotation (q and -q are one rotation).
 inline ::testing::AssertionResult SameRotation(const glm::quat& actual, const glm::quat& expected,

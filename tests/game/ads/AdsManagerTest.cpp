@@ -8,6 +8,7 @@
 
 #include "engine/platform/Platform.h"
 #include "game/ads/AdsManager.h"
+#include "tests/game/services/ServicesTestSupport.h"
 #include "tests/support/TestWorld.h"
 
 namespace game::testing {
@@ -266,13 +267,7 @@ TEST_F(AdsManagerTest, TheBannerComesFromTheMediationNetworkOnceItsBannerHasLoad
 
 TEST_F(AdsManagerTest, OneManagerServesTheRunAndALaterCopyGivesWay) {
     EXPECT_EQ(AdsManager::Instance(), ads);
-    engine::SceneManager& scenes = tw.world().scenes();
-    scenes.SetBuildList({"Next"});
-    scenes.SetSource([](const std::string&, std::string&) -> std::optional<engine::SceneBuilder> {
-        return engine::SceneBuilder([](engine::Scene&, std::string&) { return true; });
-    });
-    scenes.LoadScene("Next");
-    tw.Step();
+    LoadEmptyScene(tw);
     ASSERT_EQ(AdsManager::Instance(), ads) << "it survives the scene load";
     tw.Create("Copy")->AddComponent<AdsManager>();
     tw.Step();

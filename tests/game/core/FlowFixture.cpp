@@ -1,20 +1,17 @@
 // The shared fixture of the level-flow tests.
 #include "tests/game/core/FlowFixture.h"
 
-#include <fstream>
-#include <random>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/app/Application.h"
-#include "engine/audio/Audio.h"
-#include "engine/audio/NullAudio.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Input.h"
 #include "game/ads/AdsManager.h"
 #include "game/core/CoreTypes.h"
 #include "game/services/ParticleManager.h"
 #include "game/services/SoundManager.h"
+#include "tests/support/ObjectPaths.h"
 
 namespace game::testing {
 
@@ -196,14 +193,13 @@ FlowTest::FlowTest() {
     RegisterCoreTypes();
     RegisterFakes();
     Calls().clear();
-    root = std::filesystem::temp_directory_path() / ("game-core-test-" + std::to_string(std::random_device{}()));
     WriteFile("build.json", R"({"scenes": ["Splash", "Game 1", "Game 2", "Game 3", "Game 4", "Game 5", "Idle Part"],
                                "tags": ["Player"]})");
     for (const char* name : {"Splash", "Game 1", "Game 2", "Game 3", "Game 4", "Game 5", "Idle Part"})
         WriteFile(std::string("scenes/") + name + ".json", R"({"objects": [{"name": "Marker"}]})");
     for (const char* track : {"A", "B", "C"}) WriteTrack(std::string("Tracks/") + track, std::string("Piece ") + track);
     std::string error;
-    EXPECT_TRUE(engine::LoadProject(world(), root, error)) << error;
+    EXPECT_TRUE(engine::LoadProject(world(), root.path(), error)) << error;
     auto recording = std::make_unique<RecordingStore>();
     store = recording.get();
     world().Module<engine::Platform>().SetStore(std::move(recording));
@@ -232,26 +228,8 @@ engine::MemoryAnalytics& FlowTest::analytics() {
     return dynamic_cast<engine::MemoryAnalytics&>(world().Module<engine::Platform>().analytics());
 }
 
-std::vector<std::string> FlowTest::Sounds() {
-    std::vector<std::string> out;
-    for (const engine::AudioEvent& e : dynamic_cast<engine::NullAudio&>(engine::Audio::Get().backend()).events())
-        if (e.kind == engine::AudioEvent::Kind::OneShot) out.push_back(e.clip + "@" + std::to_string(e.volume).substr(0, 3));
-    return out;
-}
-
 engine::HeadlessAdPresenter& FlowTest::adScreen() {
     return dynamic_cast<engine::HeadlessAdPresenter&>(world().Module<engine::Platform>().ads().presenter());
-}
-
-FlowTest::~FlowTest() {
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
-}
-
-void FlowTest::WriteFile(const std::string& relative, const std::string& text) {
-    const auto path = root / relative;
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path) << text;
 }
 
 void FlowTest::WriteTrack(const std::string& path, const std::string& piece) {
@@ -264,11 +242,7 @@ void FlowTest::OpenScene(const std::string& name, const std::string& json) {
     Open(name);
 }
 
-void FlowTest::Open(const std::string& nameOrIndex) {
-    auto op = scenes().LoadScene(nameOrIndex);
-    tw.Step();
-    ASSERT_TRUE(op->isDone() && !op->failed()) << "scene " << nameOrIndex << ": " << op->error();
-}
+void FlowTest::Open(const std::string& nameOrIndex) { tw.OpenScene(nameOrIndex, 1); }
 
 void FlowTest::Tap(glm::vec2 canvasPoint) {
     Press(canvasPoint);
@@ -301,15 +275,12 @@ GameManager& FlowTest::manager() {
 }
 
 engine::GameObject* FlowTest::FindPath(const std::string& path) {
-    const std::size_t slash = path.find('/');
-    const std::string first = path.substr(0, slash);
-    for (engine::Scene* scene : scenes().loadedScenes())
-        for (engine::GameObject* rootObject : scene->GetRootGameObjects()) {
-            if (rootObject->name() != first || rootObject->isPendingDestroy()) continue;
-            if (slash == std::string::npos) return rootObject;
-            if (engine::Transform* t = rootObject->transform().Find(path.substr(slash + 1))) return &t->gameObject();
-        }
-    return nullptr;
+    std::vector<engine::GameObject*> roots;
+    for (engine::Scene* scene : scenes().loadedScenes()) {
+        const std::vector<engine::GameObject*> more = scene->GetRootGameObjects();
+        roots.insert(roots.end(), more.begin(), more.end());
+    }
+    return engine::testing::FindByPath(roots, path);
 }
 
 bool FlowTest::Shown(const std::string& path) {

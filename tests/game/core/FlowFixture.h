@@ -12,6 +12,8 @@
 #include "engine/platform/MemoryStore.h"
 #include "engine/platform/Platform.h"
 #include "game/core/GameManager.h"
+#include "tests/support/GameCues.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestWorld.h"
 
 namespace game::testing {
@@ -118,12 +120,11 @@ std::string GameSceneJson(const GameSceneSpec& spec);
 class FlowTest : public ::testing::Test {
 protected:
     FlowTest();
-    ~FlowTest() override;
 
     engine::World& world() { return tw.world(); }
     engine::SceneManager& scenes() { return tw.world().scenes(); }
     /// Writes `text` to the temporary assets folder at `relative`.
-    void WriteFile(const std::string& relative, const std::string& text);
+    void WriteFile(const std::string& relative, const std::string& text) { root.Write(relative, text); }
     /// A track template under resources/ with one child named `piece`.
     void WriteTrack(const std::string& path, const std::string& piece);
     /// Writes the scene and opens it (at the end of this frame, like the program's first scene).
@@ -142,11 +143,11 @@ protected:
     engine::MemoryAnalytics& analytics();
     engine::HeadlessAdPresenter& adScreen();
     /// "cue@volume" for every one-shot played, in order.
-    std::vector<std::string> Sounds();
+    std::vector<std::string> Sounds() { return OneShotSounds(); }
     engine::GameObject* FindPath(const std::string& path);
     bool Shown(const std::string& path);
 
-    std::filesystem::path root;
+    engine::testing::TempFolder root;
     engine::testing::TestWorld tw;
     RecordingStore* store = nullptr;
 };

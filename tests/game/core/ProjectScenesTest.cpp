@@ -2,32 +2,20 @@
 // track loading.
 #include <gtest/gtest.h>
 
-#include "engine/app/Application.h"
 #include "engine/data/Data.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/RectNode.h"
-#include "game/GameTypes.h"
 #include "game/core/GameData.h"
 #include "game/core/GameManager.h"
 #include "game/core/SceneFader.h"
 #include "game/services/ServiceTypes.h"
-#include "tests/support/TestWorld.h"
+#include "tests/support/ShippedProject.h"
 
 namespace game::testing {
 namespace {
 
-class ProjectScenesTest : public ::testing::Test {
-protected:
-    ProjectScenesTest() {
-        engine::RegisterEngineTypes();
-        RegisterGameTypes();  // the scenes hold every module's components
-        std::string error;
-        EXPECT_TRUE(engine::LoadProject(tw.world(), engine::DefaultAssetsRoot(), error)) << error;
-    }
-    engine::SceneManager& scenes() { return tw.world().scenes(); }
-    engine::testing::TestWorld tw;
-};
+class ProjectScenesTest : public ShippedProjectTest {};
 
 TEST_F(ProjectScenesTest, TheBuildListHoldsTheSplashFiveGameScenesAndTheIdleScene) {
     EXPECT_EQ(scenes().ResolveName("0"), "Splash");
@@ -35,9 +23,7 @@ TEST_F(ProjectScenesTest, TheBuildListHoldsTheSplashFiveGameScenesAndTheIdleScen
     EXPECT_NE(scenes().ResolveName("Sample"), "");
     for (int index = 1; index <= 5; ++index) {
         SCOPED_TRACE(::testing::Message() << "build index " << index);
-        auto op = scenes().LoadScene(index);
-        tw.Step();
-        ASSERT_TRUE(op->isDone() && !op->failed()) << op->error();
+        ASSERT_TRUE(tw.OpenScene(index, 1));
         ASSERT_TRUE(GameManager::Instance) << "a game scene owns a level controller";
         const GameManager& manager = *GameManager::Instance;
         ASSERT_FALSE(manager.Levels.empty());

@@ -1,18 +1,15 @@
 #include "tests/game/idle/MarketFixture.h"
 
-#include <fstream>
-#include <random>
 #include <stdexcept>
 
 #include "engine/app/Application.h"
-#include "engine/audio/Audio.h"
-#include "engine/audio/NullAudio.h"
 #include "engine/platform/MemoryStore.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Input.h"
 #include "game/core/CoreTypes.h"
 #include "game/services/ServiceTypes.h"
 #include "game/idle/IdleTypes.h"
+#include "tests/support/ObjectPaths.h"
 
 namespace game::testing {
 namespace {
@@ -208,38 +205,24 @@ MarketTest::MarketTest() {
     RegisterCoreTypes();
     RegisterServiceTypes();
     RegisterIdleTypes();
-    root = std::filesystem::temp_directory_path() / ("idle-test-" + std::to_string(std::random_device{}()));
-    const auto write = [this](const std::string& relative, const std::string& text) {
-        const auto path = root / relative;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path) << text;
-    };
-    write("build.json", R"({"scenes": ["Splash", "Game 1", "Game 2", "Game 3", "Game 4", "Game 5", "Idle Part"],
+    root.Write("build.json", R"({"scenes": ["Splash", "Game 1", "Game 2", "Game 3", "Game 4", "Game 5", "Idle Part"],
                             "tags": ["Player"]})");
     for (const char* name : {"Splash", "Game 1", "Game 2", "Game 3", "Game 4", "Game 5"})
-        write(std::string("scenes/") + name + ".json", R"({"objects": [{"name": "Marker"}]})");
-    write("resources/Effects/ConfettiBlast.json", R"({"object": {"name": "ConfettiBlast", "components": [
+        root.Write(std::string("scenes/") + name + ".json", R"({"objects": [{"name": "Marker"}]})");
+    root.Write("resources/Effects/ConfettiBlast.json", R"({"object": {"name": "ConfettiBlast", "components": [
         {"type": "ParticleSystem", "preset": "Confetti", "duration": 0.5, "playOnAwake": false}]}})");
-    write("resources/Idle/Money.json", R"({"object": {"name": "Money", "components": [{"type": "IdleMoneyBucks"}]}})");
+    root.Write("resources/Idle/Money.json", R"({"object": {"name": "Money", "components": [{"type": "IdleMoneyBucks"}]}})");
     std::string error;
-    EXPECT_TRUE(engine::LoadProject(world(), root, error)) << error;
-}
-
-MarketTest::~MarketTest() {
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
+    EXPECT_TRUE(engine::LoadProject(world(), root.path(), error)) << error;
 }
 
 void MarketTest::OpenMarket(const MarketSpec& spec) {
-    std::ofstream(root / "scenes" / "Idle Part.json") << MarketJson(spec);
+    root.Write("scenes/Idle Part.json", MarketJson(spec));
     Reopen();
 }
 
 void MarketTest::Reopen() {
-    auto op = scenes().LoadScene("Idle Part");
-    tw.Step();  // the load happens at the end of this frame
-    ASSERT_TRUE(op->isDone() && !op->failed()) << op->error();
-    tw.Step();  // the market's first frame
+    tw.OpenScene("Idle Part");
 }
 
 int MarketTest::FramesUntilSceneChange(int maxFrames) {
@@ -252,14 +235,7 @@ int MarketTest::FramesUntilSceneChange(int maxFrames) {
 }
 
 engine::GameObject* MarketTest::Find(const std::string& path) {
-    const std::size_t slash = path.find('/');
-    const std::string first = path.substr(0, slash);
-    for (engine::GameObject* rootObject : scenes().activeScene().GetRootGameObjects()) {
-        if (rootObject->name() != first || rootObject->isPendingDestroy()) continue;
-        if (slash == std::string::npos) return rootObject;
-        if (engine::Transform* t = rootObject->transform().Find(path.substr(slash + 1))) return &t->gameObject();
-    }
-    return nullptr;
+    return engine::testing::FindByPath(scenes().activeScene().GetRootGameObjects(), path);
 }
 
 bool MarketTest::Shown(const std::string& path) {
@@ -329,13 +305,6 @@ std::vector<std::vector<std::string>> MarketTest::IdleExtras() {
     std::vector<std::vector<std::string>> out;
     for (const auto& e : analytics().customs())
         if (e.name == "Extras" && !e.pieces.empty() && e.pieces[0] == "Idle") out.push_back(e.pieces);
-    return out;
-}
-
-std::vector<std::string> MarketTest::Sounds() {
-    std::vector<std::string> out;
-    for (const engine::AudioEvent& e : dynamic_cast<engine::NullAudio&>(engine::Audio::Get().backend()).events())
-        if (e.kind == engine::AudioEvent::Kind::OneShot) out.push_back(e.clip + "@" + std::to_string(e.volume).substr(0, 3));
     return out;
 }
 

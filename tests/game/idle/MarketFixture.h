@@ -11,6 +11,8 @@
 
 #include "engine/data/Data.h"
 #include "engine/platform/Platform.h"
+#include "tests/support/GameCues.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestWorld.h"
 
 namespace game::testing {
@@ -46,7 +48,6 @@ std::string MarketJson(const MarketSpec& spec);
 class MarketTest : public ::testing::Test {
 protected:
     MarketTest();
-    ~MarketTest() override;
 
     engine::World& world() { return tw.world(); }
     engine::SceneManager& scenes() { return tw.world().scenes(); }
@@ -82,9 +83,9 @@ protected:
     /// Steps until every ad asked for has been on screen and gone (at most `seconds`).
     void RunAds(float seconds = 30.0f);
     /// "clip@volume" of every one-shot played.
-    std::vector<std::string> Sounds();
+    std::vector<std::string> Sounds() { return OneShotSounds(); }
 
-    std::filesystem::path root;
+    engine::testing::TempFolder root;
     engine::testing::TestWorld tw;
 };
 

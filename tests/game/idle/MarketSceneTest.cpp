@@ -3,17 +3,15 @@
 // visit the done control takes her back to the game.
 #include <gtest/gtest.h>
 
-#include "engine/app/Application.h"
-#include "engine/data/Data.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/RectNode.h"
-#include "game/GameTypes.h"
 #include "game/core/GameData.h"
 #include "game/idle/IdleManager.h"
 #include "game/idle/MarketLook.h"
 #include "game/idle/UnlockStall.h"
-#include "tests/support/TestWorld.h"
+#include "tests/support/ObjectPaths.h"
+#include "tests/support/ShippedProject.h"
 
 namespace game::testing {
 namespace {
@@ -22,29 +20,12 @@ namespace {
 constexpr glm::vec2 kStick{540.0f, 330.0f};
 constexpr float kReach = 150.0f;
 
-class MarketSceneTest : public ::testing::Test {
+class MarketSceneTest : public ShippedProjectTest {
 protected:
-    MarketSceneTest() {
-        engine::RegisterEngineTypes();
-        RegisterGameTypes();
-        std::string error;
-        EXPECT_TRUE(engine::LoadProject(tw.world(), engine::DefaultAssetsRoot(), error)) << error;
-    }
-
-    void OpenMarket() {
-        auto op = tw.world().scenes().LoadScene("Idle Part");
-        tw.Step(2);
-        ASSERT_TRUE(op->isDone() && !op->failed()) << op->error();
-    }
+    void OpenMarket() { tw.OpenScene("Idle Part"); }
     engine::GameObject& Find(const char* path) {
-        const std::string p(path);
-        const std::size_t slash = p.find('/');
-        for (engine::GameObject* root : tw.world().scenes().activeScene().GetRootGameObjects()) {
-            if (root->name() != p.substr(0, slash)) continue;
-            if (slash == std::string::npos) return *root;
-            if (engine::Transform* t = root->transform().Find(p.substr(slash + 1))) return t->gameObject();
-        }
-        throw std::runtime_error("the market has no " + p);
+        if (engine::GameObject* o = engine::testing::FindByPath(scenes().activeScene().GetRootGameObjects(), path)) return *o;
+        throw std::runtime_error(std::string("the market has no ") + path);
     }
     glm::vec2 PlayerXZ() {
         const glm::vec3 p = Find("Player").transform().position();
@@ -83,8 +64,6 @@ protected:
             if (e.name == "Ads" && e.pieces.size() == 2) out.push_back(e.pieces[0] + " " + e.pieces[1]);
         return out;
     }
-
-    engine::testing::TestWorld tw;
 };
 
 const char* const kStalls[] = {"Fruit Stall", "Bakery Stall", "Flower Stall", "Toy Stall", "Fish Stall", "Ice Cream Stall"};

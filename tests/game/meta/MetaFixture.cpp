@@ -12,6 +12,7 @@
 #include "game/meta/MoveCoins.h"
 #include "game/meta/ScreenPoint.h"
 #include "game/meta/UIUpdate.h"
+#include "tests/support/ObjectPaths.h"
 
 namespace game::testing {
 
@@ -35,13 +36,10 @@ std::vector<engine::GameObject*> MetaTest::Build(const std::string& json) {
 }
 
 engine::GameObject* MetaTest::Path(const std::string& path) {
-    const auto slash = path.find('/');
-    const std::string root = path.substr(0, slash);
-    for (engine::GameObject* o : tw.world().objects()) {
-        if (o->transform().parent() || o->name() != root) continue;
-        if (slash == std::string::npos) return o;
-        if (engine::Transform* t = o->transform().Find(path.substr(slash + 1))) return &t->gameObject();
-    }
+    std::vector<engine::GameObject*> roots;
+    for (engine::GameObject* o : tw.world().objects())
+        if (!o->transform().parent()) roots.push_back(o);
+    if (engine::GameObject* o = engine::testing::FindByPath(roots, path)) return o;
     ADD_FAILURE() << "no object at " << path;
     return nullptr;
 }
@@ -52,10 +50,7 @@ SceneTest::SceneTest() {
 }
 
 void SceneTest::Open(const std::string& name) {
-    auto op = tw.world().scenes().LoadScene(name);
-    tw.Step();
-    ASSERT_TRUE(op->isDone() && !op->failed()) << name << ": " << op->error();
-    tw.Step();  // first frame: Start of every component
+    tw.OpenScene(name);
 }
 
 void MetaTest::SetDeviceMemory(int mb) {

@@ -5,13 +5,12 @@
 #include <sstream>
 
 #include "engine/app/Application.h"
-#include "engine/audio/Audio.h"
-#include "engine/audio/NullAudio.h"
 #include "engine/platform/Platform.h"
-#include "game/ads/AdsManager.h"
 #include "game/core/GameData.h"
 #include "game/meter/MeterTypes.h"
 #include "game/services/ServiceTypes.h"
+#include "tests/support/GameCues.h"
+#include "tests/support/LevelParts.h"
 
 namespace game::testing {
 namespace {
@@ -22,24 +21,8 @@ std::string Number(float v) {
     return text;
 }
 
-engine::GameObject* Child(engine::GameObject* parent, const std::string& name, bool active = true) {
-    engine::GameObject* o = parent->world().CreateObject(name, parent->scene());
-    o->transform().SetParent(&parent->transform(), false);
-    o->SetActive(active);
-    return o;
-}
-
-engine::Animator* MakeAnimator(engine::GameObject* on) {
-    using engine::AnimParameterKind;
-    auto* a = on->AddComponent<engine::Animator>();
-    for (const char* trigger : {"Idle", "Walk", "Run", "Falling", "Stumble", "Crawl", "SadWalk", "CatWalk"})
-        a->parameters.push_back({trigger, AnimParameterKind::Trigger});
-    a->parameters.push_back({"val", AnimParameterKind::Float});
-    a->states = {{"Idle", 1.0f, true}, {"Falling", 1.0f, false}};
-    a->transitions.push_back({"", "Falling", {{"Falling", engine::AnimConditionMode::If}}});
-    a->transitions.push_back({"Falling", "Idle", {}, 1.0f});
-    return a;
-}
+// With the walks the mother's reactions give the baby.
+engine::Animator* MakeAnimator(engine::GameObject* on) { return MakeRunnerAnimator(on, {"SadWalk", "CatWalk"}); }
 
 engine::SceneEventCall Call(engine::GameObject* target, const char* component, const char* method) {
     engine::SceneEventCall call;
@@ -51,14 +34,6 @@ engine::SceneEventCall Call(engine::GameObject* target, const char* component, c
 
 }  // namespace
 
-::testing::AssertionResult Near(const glm::vec3& actual, const glm::vec3& expected) {
-    if (glm::all(glm::lessThanEqual(glm::abs(actual - expected), glm::vec3(1e-4f)))) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not ("
-                                         << expected.x << ", " << expected.y << ", " << expected.z << ")";
-}
-
-const char* const kSoundNames[] = {"ButtonClick", "Win",    "Fail",   "BG",     "Pick1",      "Pick2",     "Pick3",
-                                   "Pick4",       "Curse1", "Curse2", "Curse3", "Curse4", "BabyCrying", "MomUpgrade"};
 const char* const kEffectNames[] = {"HeartStream", "Poof", "HeartBrook", "ConfettiBlast", "Rain", "Wind"};
 
 glm::vec4 GradeColour(float value) { return {value, value, value, 1.0f}; }
@@ -68,26 +43,16 @@ MeterTest::MeterTest() : tw(1, kStep) {
     engine::RegisterRenderTypes();
     RegisterServiceTypes();
     RegisterMeterTypes();
-    world().layers().SetName(8, "Ground");
-    world().layers().SetName(9, "Player");
+    NameRunnerLayers(world());
 
-    // The run's services, woken with their tables as a scene would leave them.
-    engine::GameObject* services = tw.Create("Services");
-    services->SetActive(false);
-    sound = services->AddComponent<SoundManager>();
-    for (SoundType type : {SoundType::Pick4, SoundType::Curse1, SoundType::MomUpgrade, SoundType::BabyCrying})
-        sound->soundData.push_back({type, std::string(kSoundNames[static_cast<int>(type)])});
-    // The clip bank's own names of the fanfare and the cry.
-    sound->soundData[2].clip = "Upgrade";
-    sound->soundData[3].clip = "BabyCry";
-    effects = services->AddComponent<ParticleManager>();
-    for (ParticleType type : {ParticleType::ConfettiBlast, ParticleType::Poof}) {
-        engine::GameObject* effect = MakeTemplate(kEffectNames[static_cast<int>(type)]);
-        effect->AddComponent<engine::ParticleSystem>();
-        effects->particleData.push_back({type, effect, nullptr});
-    }
-    services->AddComponent<AdsManager>();
-    services->SetActive(true);
+    // The fanfare and the cry under the clip bank's own names.
+    const RunServices services = MakeRunServices(
+        tw,
+        {{SoundType::Pick4, "Pick4"}, {SoundType::Curse1, "Curse1"}, {SoundType::MomUpgrade, "Upgrade"},
+         {SoundType::BabyCrying, "BabyCry"}},
+        {{ParticleType::ConfettiBlast, "ConfettiBlast"}, {ParticleType::Poof, "Poof"}});
+    sound = services.sound;
+    effects = services.effects;
 }
 
 MeterTest::~MeterTest() = default;
@@ -102,24 +67,13 @@ void MeterTest::Open(const LevelSetup& setup) {
     costumeEvents.clear();
     world().BeginConstruction();
 
-    ground = tw.Create("Ground");
-    ground->SetLayer(8);
-    ground->transform().SetPosition({0.0f, -0.5f, 150.0f});
-    ground->AddComponent<engine::BoxCollider>()->size = {8.0f, 1.0f, 400.0f};
+    ground = MakeRunnerGround(tw);
     camera = tw.Create("Main Camera");
     camera->transform().SetPosition({0.0f, 5.5f, -7.0f});
     camera->transform().SetEulerAngles({25.0f, 0.0f, 0.0f});
 
     // The mother: body, model with her controller, reactions and costumes, the baby and its rides.
-    engine::GameObject* body = tw.Create("Player");
-    body->SetLayer(9);
-    body->SetTag("Player");
-    auto* capsule = body->AddComponent<engine::CapsuleCollider>();
-    capsule->center = {0.0f, 0.85f, 0.0f};
-    capsule->height = 1.7f;
-    capsule->radius = 0.3f;
-    auto* rigidbody = body->AddComponent<engine::Rigidbody>();
-    rigidbody->isKinematic = true;
+    engine::GameObject* body = MakeRunnerBody(tw);
     engine::GameObject* model = Child(body, "Mother");
     motherAnim = MakeAnimator(model);
     engine::GameObject* baby = Child(body, "Baby");
@@ -155,7 +109,7 @@ void MeterTest::Open(const LevelSetup& setup) {
     mother->MainBabyCryParticle = crying;
 
     player = body->AddComponent<PlayerMovement>();
-    player->rigidbody = rigidbody;
+    player->rigidbody = body->GetComponent<engine::Rigidbody>();
     player->PrincessAnim = motherAnim;
     player->BabyAnim = babyAnim;
     player->car = car;
@@ -243,20 +197,17 @@ int MeterTest::ShownCombination(const Coustume& costume) {
 
 Strings MeterTest::TakeCues() {
     Strings taken;
-    auto& audio = dynamic_cast<engine::NullAudio&>(engine::Audio::Get().backend());
-    for (const engine::AudioEvent& e : audio.events()) {
+    for (const engine::AudioEvent& e : TakeAudioEvents()) {
         using Kind = engine::AudioEvent::Kind;
         const bool cry = e.loop && e.channel == engine::LoopChannel::Effects;
         if (e.kind == Kind::OneShot) taken.push_back("sound " + e.clip + " " + Number(e.volume));
         if (cry && e.kind == Kind::LoopStart) taken.push_back("cry " + e.clip + " " + Number(e.volume));
         if (cry && e.kind == Kind::LoopStop) taken.push_back("stop cry");
     }
-    audio.Clear();
-    for (const ParticleClass& entry : effects->particleData) {
-        engine::GameObject* holder = entry.particleHolder.get();
-        if (!holder || !holder->activeSelf()) continue;
+    for (const ParticleClass* entry : ShownEffects(*effects)) {
+        engine::GameObject* holder = entry->particleHolder.get();
         const glm::vec3 at = holder->transform().position();
-        taken.push_back("particle " + std::string(kEffectNames[static_cast<int>(entry.Type)]) + " " + Number(at.x) + "," +
+        taken.push_back("particle " + std::string(kEffectNames[static_cast<int>(entry->Type)]) + " " + Number(at.x) + "," +
                         Number(at.y) + "," + Number(at.z));
         holder->SetActive(false);
     }

@@ -27,6 +27,7 @@
 #include "game/services/ParticleManager.h"
 #include "game/services/SoundManager.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/Vectors.h"
 
 namespace game::testing {
 
@@ -114,10 +115,9 @@ protected:
 };
 
 /// Positions equal within 1e-4 world units, with both printed when they are not.
-::testing::AssertionResult Near(const glm::vec3& actual, const glm::vec3& expected);
+using engine::testing::Near;
 
-/// SoundType and ParticleType values by name.
-extern const char* const kSoundNames[];
+/// ParticleType values by name.
 extern const char* const kEffectNames[];
 
 /// The bar's colour at each grade: Evil black … Angel white, in quarter steps.

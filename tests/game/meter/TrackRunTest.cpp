@@ -1,14 +1,8 @@
 // The test track as a player runs it: loaded from the project, started with a press and steered
 // with the finger through pickables and a gate pair while the meter and her costume change; and
 // the templates and tables its content is made of.
-#include <filesystem>
-
 #include <gtest/gtest.h>
 
-#include "engine/app/Application.h"
-#include "engine/data/Data.h"
-#include "engine/ui/Ui.h"
-#include "game/GameTypes.h"
 #include "game/core/GameManager.h"
 #include "game/meter/BarHandler.h"
 #include "game/meter/CoustumeController.h"
@@ -17,60 +11,22 @@
 #include "game/meter/GatesHandler.h"
 #include "game/meter/Pickable.h"
 #include "game/meter/PickableData.h"
-#include "game/runner/PlayerMovement.h"
-#include "tests/support/TestWorld.h"
+#include "tests/support/ShippedTrack.h"
 
 namespace game::testing {
 namespace {
 
-class TrackRunTest : public ::testing::Test {
+class TrackRunTest : public ShippedTrackTest {
 protected:
-    TrackRunTest() {
-        engine::RegisterEngineTypes();
-        RegisterGameTypes();
-        std::string error;
-        EXPECT_TRUE(engine::LoadProject(tw.world(), engine::DefaultAssetsRoot(), error)) << error;
-        auto op = tw.world().scenes().LoadScene("Runner Track");
-        tw.Step(3);
-        EXPECT_TRUE(op->isDone() && !op->failed()) << op->error();
-        mother = engine::GameObject::Find("Player");
-    }
+    TrackRunTest() { OpenTrack(); }
 
-    PlayerMovement& runner() { return *mother->GetComponent<PlayerMovement>(); }
     CoustumeController& costumes() { return *engine::GameObject::Find("Mother")->GetComponent<CoustumeController>(); }
     // The meter's screen is hidden in the menu, so it is reached through the level controller.
     BarHandler& bar() { return *dynamic_cast<BarHandler*>(GameManager::Instance->playerBar.get()); }
-    glm::vec3 At() const { return mother->transform().position(); }
-
-    void Tap() {
-        engine::Input::Inject(engine::PointerEvent::Down({540.0f, 1500.0f}));
-        tw.Step();
-        engine::Input::Inject(engine::PointerEvent::Up({540.0f, 1500.0f}));
-        tw.Step();
-    }
-    void RunTo(float z) {
-        for (int frame = 0; frame < 1200 && At().z < z; ++frame) tw.Step();
-    }
-    /// A quick drag sideways, watching her, until she is near `x`: as a player steers.
-    void SteerTo(float x) {
-        glm::vec2 finger{x > At().x ? 60.0f : 1020.0f, 1500.0f};
-        engine::Input::Inject(engine::PointerEvent::Down(finger));
-        tw.Step();
-        for (int frame = 0; frame < 240 && std::abs(At().x - x) > 0.2f; ++frame) {
-            finger.x += At().x < x ? 36.0f : -36.0f;
-            engine::Input::Inject(engine::PointerEvent::Move(finger));
-            tw.Step();
-        }
-        engine::Input::Inject(engine::PointerEvent::Up(finger));
-        tw.Step();
-    }
     GatesHandler* Pair(const char* name) {
         engine::GameObject* o = engine::GameObject::Find(name);
         return o ? o->GetComponent<GatesHandler>() : nullptr;
     }
-
-    engine::testing::TestWorld tw{1, 1.0f / 60.0f};
-    engine::GameObject* mother = nullptr;
 };
 
 TEST_F(TrackRunTest, SheRunsThroughPicksAndAGatePairWhileTheMeterAndHerCostumeChange) {

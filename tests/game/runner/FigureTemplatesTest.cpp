@@ -4,24 +4,16 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/Animator.h"
-#include "engine/app/Application.h"
 #include "engine/data/Data.h"
 #include "engine/ui/Ui.h"
-#include "game/GameTypes.h"
 #include "game/runner/FigurePose.h"
-#include "tests/support/TestWorld.h"
+#include "tests/support/ShippedProject.h"
 
 namespace game::testing {
 namespace {
 
-class FigureTemplatesTest : public ::testing::Test {
+class FigureTemplatesTest : public ShippedProjectTest {
 protected:
-    FigureTemplatesTest() {
-        engine::RegisterEngineTypes();
-        RegisterGameTypes();
-        std::string error;
-        EXPECT_TRUE(engine::LoadProject(tw.world(), engine::DefaultAssetsRoot(), error)) << error;
-    }
     engine::GameObject* Copy(const char* path) {
         engine::GameObject* original = engine::Resources::LoadTemplate(path);
         EXPECT_NE(original, nullptr) << path;
@@ -33,9 +25,6 @@ protected:
         const glm::vec3 d = leg->localRotation() * glm::vec3(0, -1, 0);
         return std::abs(glm::degrees(std::atan2(d.z, -d.y)));
     }
-
-    engine::testing::LogCapture log;
-    engine::testing::TestWorld tw{1, 1.0f / 60.0f};
 };
 
 TEST_F(FigureTemplatesTest, EveryTriggerTheGameFiresReachesItsState) {
@@ -79,9 +68,7 @@ TEST_F(FigureTemplatesTest, EveryTriggerTheGameFiresReachesItsState) {
 }
 
 TEST_F(FigureTemplatesTest, OnTheTestTrackMotherAndBabyWalkOnceTheRunStarts) {
-    auto op = tw.world().scenes().LoadScene("Runner Track");
-    tw.Step(3);
-    ASSERT_TRUE(op->isDone() && !op->failed()) << op->error();
+    ASSERT_TRUE(tw.OpenScene("Runner Track", 3));
     engine::GameObject* player = engine::GameObject::Find("Player");
     ASSERT_NE(player, nullptr);
     engine::Transform* m = player->transform().Find("Mother");

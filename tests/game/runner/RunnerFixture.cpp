@@ -4,12 +4,12 @@
 #include <sstream>
 
 #include "game/runner/RunnerCues.h"
+#include "tests/support/LevelParts.h"
 
 namespace game::testing {
 
 RunnerTest::RunnerTest(float frameSeconds) : tw(1, frameSeconds) {
-    world().layers().SetName(8, "Ground");
-    world().layers().SetName(9, "Player");
+    NameRunnerLayers(world());
     RunnerCues::vibrate = [this](int ms) { vibrations.push_back(ms); };
     RunnerCues::playSound = [this](std::string_view sound, float volume) {
         std::ostringstream s;
@@ -37,46 +37,17 @@ FixedTouchField* RunnerTest::MakeTouchField() {
     return field;
 }
 
-engine::GameObject* RunnerTest::MakeGround(float top) {
-    engine::GameObject* o = tw.Create("Ground");
-    o->SetLayer(8);
-    o->transform().SetPosition({0.0f, top - 0.5f, 150.0f});
-    o->AddComponent<engine::BoxCollider>()->size = {8.0f, 1.0f, 400.0f};
-    return o;
-}
-
-engine::Animator* RunnerTest::MakeAnimator(engine::GameObject* on) {
-    using engine::AnimParameterKind;
-    auto* a = on->AddComponent<engine::Animator>();
-    for (const char* trigger : {"Idle", "Walk", "Run", "Falling", "Stumble", "Crawl"})
-        a->parameters.push_back({trigger, AnimParameterKind::Trigger});
-    a->parameters.push_back({"val", AnimParameterKind::Float});
-    a->states = {{"Idle", 1.0f, true}, {"Falling", 1.0f, false}};
-    a->transitions.push_back({"", "Falling", {{"Falling", engine::AnimConditionMode::If}}});
-    a->transitions.push_back({"Falling", "Idle", {}, 1.0f});
-    return a;
-}
+engine::GameObject* RunnerTest::MakeGround(float top) { return MakeRunnerGround(tw, top); }
 
 PlayerMovement* RunnerTest::MakePlayer(glm::vec3 at) {
-    engine::GameObject* mother = tw.Create("Player");
-    mother->SetLayer(9);
-    mother->SetTag("Player");
-    mother->transform().SetPosition(at);
-    auto* body = mother->AddComponent<engine::CapsuleCollider>();
-    body->center = {0.0f, 0.85f, 0.0f};
-    body->height = 1.7f;
-    body->radius = 0.3f;
-    auto* rb = mother->AddComponent<engine::Rigidbody>();
-    rb->isKinematic = true;
-    engine::GameObject* model = tw.Create("Model");
-    model->transform().SetParent(&mother->transform(), false);
-    engine::GameObject* baby = tw.Create("Baby");
-    baby->transform().SetParent(&mother->transform(), false);
+    engine::GameObject* mother = MakeRunnerBody(tw, at);
+    engine::GameObject* model = Child(mother, "Model");
+    engine::GameObject* baby = Child(mother, "Baby");
 
     player = mother->AddComponent<PlayerMovement>();
-    player->rigidbody = rb;
-    player->PrincessAnim = MakeAnimator(model);
-    player->BabyAnim = MakeAnimator(baby);
+    player->rigidbody = mother->GetComponent<engine::Rigidbody>();
+    player->PrincessAnim = MakeRunnerAnimator(model);
+    player->BabyAnim = MakeRunnerAnimator(baby);
     player->Reset();
     return player;
 }

@@ -47,11 +47,9 @@ protected:
     FixedTouchField* MakeTouchField();
     /// A ground box whose top face is at `top`, 8 wide and 400 long, centred on z 150.
     engine::GameObject* MakeGround(float top = 0.0f);
-    /// The mother at `at`, standing (Reset done), with her and the baby's controllers.
+    /// The mother at `at`, standing (Reset done), with her and the baby's controllers
+    /// (MakeRunnerAnimator's).
     PlayerMovement* MakePlayer(glm::vec3 at = glm::vec3(0.0f));
-    /// An animation controller declaring the runner's triggers and the float "val"; a "Falling"
-    /// trigger plays the 1 s "Falling" state, which then returns to "Idle".
-    static engine::Animator* MakeAnimator(engine::GameObject* on);
     /// A level controller of `type` whose only level starts at `start`, directing `player` and
     /// `camera`. Made after its references, like a loaded scene.
     GameManager* MakeManager(LevelType type, engine::GameObject* start, PlayerMovement* player, CamFollow* camera);

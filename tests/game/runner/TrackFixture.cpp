@@ -134,23 +134,11 @@ Strings TrackTest::AdEvents() {
     return out;
 }
 
-Strings TrackTest::RewardedPlacements() {
-    Strings out;
-    for (const engine::CustomEvent& e : dynamic_cast<engine::MemoryAnalytics&>(platform().analytics()).customs()) {
-        if (e.name != "Extras" || e.pieces.size() < 2 || e.pieces[1] != "Reward_Requested") continue;
-        for (const auto& [key, value] : e.params)
-            if (key == "placement") out.push_back(value);
-    }
-    return out;
-}
-
 std::vector<TrackTest::Effect> TrackTest::Effects() const {
     std::vector<Effect> out;
-    const ParticleManager* effects = ParticleManager::Instance.get();
-    if (!effects) return out;
-    for (const ParticleClass& entry : effects->particleData)
-        if (const engine::GameObject* holder = entry.particleHolder.get(); holder && holder->activeSelf())
-            out.push_back({entry.Type, holder->transform().position()});
+    if (const ParticleManager* effects = ParticleManager::Instance.get())
+        for (const ParticleClass* shown : ShownEffects(*effects))
+            out.push_back({shown->Type, shown->particleHolder->transform().position()});
     return out;
 }
 

@@ -15,6 +15,7 @@
 #include "game/runner/CrowdBase.h"
 #include "game/services/ParticleManager.h"
 #include "tests/game/runner/RunnerFixture.h"
+#include "tests/support/GameCues.h"
 
 namespace game::testing {
 
@@ -53,7 +54,7 @@ protected:
     /// Analytics custom events of kind "Extras" and "Ads", as "kind: pieces (params)".
     Strings AdEvents();
     /// Rewarded ads asked for, by placement.
-    Strings RewardedPlacements();
+    Strings RewardedPlacements() { return game::testing::RewardedPlacements(platform()); }
     engine::Platform& platform() { return world().Module<engine::Platform>(); }
     /// Short ads that fill with chance `fill`; `reachable` false takes the connection away.
     void ConfigureAds(float fill, bool reachable = true);

@@ -3,79 +3,32 @@
 // service), and on to the finish line.
 #include <gtest/gtest.h>
 
-#include "engine/app/Application.h"
 #include "engine/core/Transform.h"
-#include "engine/data/Data.h"
-#include "engine/platform/Analytics.h"
 #include "engine/platform/Platform.h"
-#include "engine/ui/Ui.h"
-#include "game/GameTypes.h"
+#include "game/core/GameManager.h"
 #include "game/meter/BarHandler.h"
-#include "tests/game/runner/RunnerFixture.h"
+#include "tests/support/GameCues.h"
+#include "tests/support/ShippedTrack.h"
 
 namespace game::testing {
 namespace {
 
-class TrackRideSceneTest : public ::testing::Test {
+class TrackRideSceneTest : public ShippedTrackTest {
 protected:
     TrackRideSceneTest() {
-        engine::RegisterEngineTypes();
-        RegisterGameTypes();
-        std::string error;
-        EXPECT_TRUE(engine::LoadProject(tw.world(), engine::DefaultAssetsRoot(), error)) << error;
         engine::AdSettings ads;  // quick ads, so that the reward comes while she runs
         ads.primary.loadLatencySeconds = ads.mediation.loadLatencySeconds = 0.1f;
         ads.rewardedSeconds = ads.interstitialSeconds = 0.5f;
         platform().ConfigureAds(ads, 1, engine::AdTiming::GameTime);
-        auto op = tw.world().scenes().LoadScene("Runner Track");
-        tw.Step(3);
-        EXPECT_TRUE(op->isDone() && !op->failed()) << op->error();
-        mother = engine::GameObject::Find("Player");
+        OpenTrack();
     }
-    engine::Platform& platform() { return tw.world().Module<engine::Platform>(); }
-    PlayerMovement& runner() { return *mother->GetComponent<PlayerMovement>(); }
+    engine::Platform& platform() { return world().Module<engine::Platform>(); }
     float Fill() { return GameManager::Instance->playerBar->FillAmount(); }
-    glm::vec3 At() const { return mother->transform().position(); }
     engine::GameObject* Find(const char* path) {
         engine::GameObject* track = engine::GameObject::Find("Runner Track");
         engine::Transform* t = track ? track->transform().Find(path) : nullptr;
         return t ? &t->gameObject() : nullptr;
     }
-
-    void Tap() {
-        engine::Input::Inject(engine::PointerEvent::Down({540.0f, 1500.0f}));
-        tw.Step();
-        engine::Input::Inject(engine::PointerEvent::Up({540.0f, 1500.0f}));
-        tw.Step();
-    }
-    void RunTo(float z) {
-        for (int frame = 0; frame < 3000 && At().z < z && !runner().TempStop; ++frame) tw.Step();
-    }
-    /// Drags sideways, watching her, until she is near `x`.
-    void SteerTo(float x) {
-        glm::vec2 finger{x > At().x ? 60.0f : 1020.0f, 1500.0f};
-        engine::Input::Inject(engine::PointerEvent::Down(finger));
-        tw.Step();
-        for (int frame = 0; frame < 240 && std::abs(At().x - x) > 0.2f; ++frame) {
-            finger.x += At().x < x ? 36.0f : -36.0f;
-            engine::Input::Inject(engine::PointerEvent::Move(finger));
-            tw.Step();
-        }
-        engine::Input::Inject(engine::PointerEvent::Up(finger));
-        tw.Step();
-    }
-    std::vector<std::string> RewardedPlacements() {
-        std::vector<std::string> out;
-        for (const engine::CustomEvent& e : dynamic_cast<engine::MemoryAnalytics&>(platform().analytics()).customs())
-            if (e.name == "Extras" && e.pieces.size() > 1 && e.pieces[1] == "Reward_Requested")
-                for (const auto& [key, value] : e.params)
-                    if (key == "placement") out.push_back(value);
-        return out;
-    }
-
-    engine::testing::LogCapture log;
-    engine::testing::TestWorld tw{1, kFrame60};
-    engine::GameObject* mother = nullptr;
 };
 
 TEST_F(TrackRideSceneTest, APlayerHitsThePadTheHurdleTheSideZoneAndTheCarReward) {
@@ -118,7 +71,7 @@ TEST_F(TrackRideSceneTest, APlayerHitsThePadTheHurdleTheSideZoneAndTheCarReward)
     RunTo(160.0f);
     EXPECT_GT(At().y, 0.8f) << "up the side ramp";
     RunTo(165.0f);
-    EXPECT_EQ(RewardedPlacements(), std::vector<std::string>{"Gameplay_Car"});
+    EXPECT_EQ(RewardedPlacements(platform()), std::vector<std::string>{"Gameplay_Car"});
     tw.RunSeconds(1.5f);
     EXPECT_TRUE(car->activeSelf()) << "the ad was watched and the baby rides";
     EXPECT_FALSE(carReward->activeSelf());

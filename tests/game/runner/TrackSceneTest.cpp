@@ -3,29 +3,19 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Transform.h"
-#include "engine/app/Application.h"
-#include "engine/data/Data.h"
-#include "engine/ui/Ui.h"
-#include "game/GameTypes.h"
-#include "tests/game/runner/RunnerFixture.h"
+#include "engine/ui/Input.h"
+#include "game/core/GameManager.h"
+#include "tests/support/ShippedTrack.h"
 
 namespace game::testing {
 namespace {
 
-class TrackSceneTest : public ::testing::Test {
+class TrackSceneTest : public ShippedTrackTest {
 protected:
     TrackSceneTest() {
-        engine::RegisterEngineTypes();
-        RegisterGameTypes();  // the track holds the meter and the services too
-        std::string error;
-        EXPECT_TRUE(engine::LoadProject(tw.world(), engine::DefaultAssetsRoot(), error)) << error;
-        auto op = tw.world().scenes().LoadScene("Runner Track");
-        tw.Step(3);
-        EXPECT_TRUE(op->isDone() && !op->failed()) << op->error();
-        mother = engine::GameObject::Find("Player");
+        OpenTrack();
         menu = engine::GameObject::Find("Menu");
     }
-    PlayerMovement& runner() { return *mother->GetComponent<PlayerMovement>(); }
     float X() const { return mother->transform().position().x; }
     void Swipe(float from, float to) {
         const int moves = 12;
@@ -39,8 +29,6 @@ protected:
         tw.Step();
     }
 
-    engine::testing::TestWorld tw{1, kFrame60};
-    engine::GameObject* mother = nullptr;
     engine::GameObject* menu = nullptr;
 };
 

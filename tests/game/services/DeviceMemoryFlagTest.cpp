@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/services/ParticleManager.h"
 #include "game/services/Vibration.h"
+#include "tests/support/TempFolder.h"
 
 namespace game::testing {
 namespace {
@@ -31,8 +31,7 @@ struct FlagCase {
 };
 
 TEST(DeviceMemoryFlagTest, TheFlagDecidesForEffectsVibrationAndDecoration) {
-    const auto folder = std::filesystem::temp_directory_path() / ("services-flag-" + std::to_string(std::random_device{}()));
-    std::filesystem::create_directories(folder);
+    const engine::testing::TempFolder folder;
     for (const FlagCase& c : {FlagCase{"2048", 2.0f, false}, FlagCase{"2900", 2.9f, true}}) {
         SCOPED_TRACE(::testing::Message() << "--device-memory " << c.megabytes);
         const auto script = folder / "check.txt";
@@ -64,8 +63,6 @@ TEST(DeviceMemoryFlagTest, TheFlagDecidesForEffectsVibrationAndDecoration) {
         EXPECT_EQ(seen.effectShown, c.decorated);
         EXPECT_EQ(seen.vibrated, c.decorated);
     }
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
 }
 
 }  // namespace

@@ -2,33 +2,19 @@
 // copies give way, and every sound and effect kind the game names has something to play.
 #include <gtest/gtest.h>
 
-#include "engine/app/Application.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/NullAudio.h"
-#include "engine/data/Data.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/GameTypes.h"
 #include "game/ads/AdsManager.h"
 #include "game/services/ParticleManager.h"
 #include "game/services/SoundManager.h"
-#include "tests/support/TestWorld.h"
+#include "tests/support/ShippedProject.h"
 
 namespace game::testing {
 namespace {
 
-class ShippedServicesTest : public ::testing::Test {
+class ShippedServicesTest : public ShippedProjectTest {
 protected:
-    ShippedServicesTest() {
-        engine::RegisterEngineTypes();
-        RegisterGameTypes();
-        std::string error;
-        EXPECT_TRUE(engine::LoadProject(tw.world(), engine::DefaultAssetsRoot(), error)) << error;
-    }
-    void Open(const std::string& scene) {
-        auto op = tw.world().scenes().LoadScene(scene);
-        tw.Step(2);
-        ASSERT_TRUE(op->isDone() && !op->failed()) << op->error();
-    }
     int LiveServiceObjects() {
         int n = 0;
         for (engine::GameObject* o : tw.world().objects())
@@ -36,12 +22,10 @@ protected:
         return n;
     }
     engine::NullAudio& backend() { return dynamic_cast<engine::NullAudio&>(engine::Audio::Get().backend()); }
-
-    engine::testing::TestWorld tw;
 };
 
 TEST_F(ShippedServicesTest, TheSplashSetServesTheWholeRunAndLaterScenesCopiesGiveWay) {
-    Open("Splash");
+    tw.OpenScene("Splash");
     ASSERT_TRUE(SoundManager::Instance);
     ASSERT_TRUE(ParticleManager::Instance);
     ASSERT_NE(AdsManager::Instance(), nullptr);
@@ -52,7 +36,7 @@ TEST_F(ShippedServicesTest, TheSplashSetServesTheWholeRunAndLaterScenesCopiesGiv
 
     for (const char* scene : {"Game 1", "Idle Part", "Game 3"}) {
         SCOPED_TRACE(scene);
-        Open(scene);
+        tw.OpenScene(scene);
         EXPECT_EQ(&SoundManager::Instance->gameObject(), services);
         EXPECT_EQ(&ParticleManager::Instance->gameObject(), services);
         EXPECT_EQ(&AdsManager::Instance()->gameObject(), services);
@@ -65,7 +49,7 @@ TEST_F(ShippedServicesTest, TheSplashSetServesTheWholeRunAndLaterScenesCopiesGiv
 }
 
 TEST_F(ShippedServicesTest, EverySoundKindPlaysAndEveryEffectKindShows) {
-    Open("Splash");
+    tw.OpenScene("Splash");
     SoundManager& sound = *SoundManager::Instance;
     for (int type = 0; type <= static_cast<int>(SoundType::MomUpgrade); ++type) {
         SCOPED_TRACE(::testing::Message() << "SoundType " << type);

@@ -7,12 +7,10 @@
 #include <functional>
 #include <optional>
 
-#include "engine/app/Application.h"
 #include "engine/data/Data.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/RectNode.h"
-#include "game/GameTypes.h"
 #include "game/core/GameData.h"
 #include "game/core/GameManager.h"
 #include "game/endings/stairs/ArrowSwing.h"
@@ -28,7 +26,7 @@
 #include "game/meter/PickableData.h"
 #include "game/runner/Hurdle.h"
 #include "game/runner/PlayerMovement.h"
-#include "tests/support/TestWorld.h"
+#include "tests/support/ShippedProject.h"
 
 namespace game::testing {
 namespace {
@@ -37,19 +35,13 @@ namespace {
 /// to the middle of the lane, away from every item, and takes the good door of a gate.
 using Wants = std::function<std::optional<ItemType>(int costume)>;
 
-class BabyRaiseSceneTest : public ::testing::Test {
+class BabyRaiseSceneTest : public ShippedProjectTest {
 protected:
     BabyRaiseSceneTest() : BabyRaiseSceneTest("Game 1", 0) {}
-    BabyRaiseSceneTest(const std::string& scene, int subLevel) : tw(1) {
-        engine::RegisterEngineTypes();
-        RegisterGameTypes();
-        std::string error;
-        EXPECT_TRUE(engine::LoadProject(tw.world(), engine::DefaultAssetsRoot(), error)) << error;
+    BabyRaiseSceneTest(const std::string& scene, int subLevel) {
         GameData::SetLevelNo(0);
         GameData::SetSubLevelNo(subLevel);
-        auto op = tw.world().scenes().LoadScene(scene);
-        tw.Step(2);
-        EXPECT_TRUE(op->isDone() && !op->failed()) << op->error();
+        tw.OpenScene(scene);
         manager = GameManager::Instance.get();
         player = manager ? dynamic_cast<PlayerMovement*>(manager->Player.get()) : nullptr;
         ending = manager ? dynamic_cast<StairsEnding*>(manager->stairsEnding.get()) : nullptr;
@@ -158,8 +150,6 @@ protected:
 
     bool InTheMarket() { return tw.world().scenes().activeScene().name() == "Idle Part"; }
 
-    engine::testing::LogCapture log;
-    engine::testing::TestWorld tw;
     GameManager* manager = nullptr;
     PlayerMovement* player = nullptr;
     StairsEnding* ending = nullptr;

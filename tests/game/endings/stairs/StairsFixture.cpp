@@ -2,23 +2,15 @@
 #include "tests/game/endings/stairs/StairsFixture.h"
 
 #include "engine/app/Application.h"
-#include "engine/audio/Audio.h"
-#include "engine/audio/NullAudio.h"
 #include "engine/ui/Input.h"
-#include "game/ads/AdsManager.h"
 #include "game/core/GameData.h"
 #include "game/endings/stairs/StairsTypes.h"
 #include "game/services/SetColor.h"
+#include "tests/support/GameCues.h"
+#include "tests/support/LevelParts.h"
 
 namespace game::testing {
 namespace {
-
-engine::GameObject* Child(engine::GameObject* parent, const std::string& name, bool active = true) {
-    engine::GameObject* o = parent->world().CreateObject(name, parent->scene());
-    o->transform().SetParent(&parent->transform(), false);
-    o->SetActive(active);
-    return o;
-}
 
 // Triggers only: nothing consumes them, so a test can see which ones were fired.
 engine::Animator* Triggers(engine::GameObject* on) {
@@ -39,29 +31,15 @@ glm::vec3 OnSlope(float y) { return {0.0f, y, 104.0f + y / 8.0f * 20.0f}; }
 
 }  // namespace
 
-::testing::AssertionResult Near(const glm::vec3& actual, const glm::vec3& expected) {
-    if (glm::all(glm::lessThanEqual(glm::abs(actual - expected), glm::vec3(1e-3f)))) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not ("
-                                         << expected.x << ", " << expected.y << ", " << expected.z << ")";
-}
-
 StairsTest::StairsTest() : tw(1, kStep) {
     engine::RegisterEngineTypes();
     engine::RegisterRenderTypes();
     RegisterStairsTypes();
 
-    engine::GameObject* services = tw.Create("Services");
-    services->SetActive(false);
-    sound = services->AddComponent<SoundManager>();
-    sound->soundData = {{SoundType::Pick3, "Pick3"}, {SoundType::MomUpgrade, "Upgrade"}};
-    effects = services->AddComponent<ParticleManager>();
-    for (auto [type, name] : {std::pair{ParticleType::Poof, "Poof"}, std::pair{ParticleType::HeartStream, "HeartStream"}}) {
-        engine::GameObject* effect = world().CreateObject(name, &world().scenes().templateScene());
-        effect->AddComponent<engine::ParticleSystem>();
-        effects->particleData.push_back({type, effect, nullptr});
-    }
-    services->AddComponent<AdsManager>();
-    services->SetActive(true);
+    const RunServices services = MakeRunServices(tw, {{SoundType::Pick3, "Pick3"}, {SoundType::MomUpgrade, "Upgrade"}},
+                                                 {{ParticleType::Poof, "Poof"}, {ParticleType::HeartStream, "HeartStream"}});
+    sound = services.sound;
+    effects = services.effects;
 }
 
 StairsTest::~StairsTest() = default;
@@ -246,15 +224,11 @@ std::vector<int> StairsTest::ShownFigures() const {
 
 Strings StairsTest::TakeCues() {
     Strings taken;
-    auto& audio = dynamic_cast<engine::NullAudio&>(engine::Audio::Get().backend());
-    for (const engine::AudioEvent& e : audio.events())
+    for (const engine::AudioEvent& e : TakeAudioEvents())
         if (e.kind == engine::AudioEvent::Kind::OneShot) taken.push_back("sound " + e.clip);
-    audio.Clear();
-    for (const ParticleClass& entry : effects->particleData) {
-        engine::GameObject* shown = entry.particleHolder.get();
-        if (!shown || !shown->activeSelf()) continue;
-        taken.push_back(entry.Type == ParticleType::Poof ? "particle Poof" : "particle HeartStream");
-        shown->SetActive(false);
+    for (const ParticleClass* shown : ShownEffects(*effects)) {
+        taken.push_back(shown->Type == ParticleType::Poof ? "particle Poof" : "particle HeartStream");
+        shown->particleHolder->SetActive(false);
     }
     return taken;
 }

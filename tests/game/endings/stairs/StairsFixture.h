@@ -25,6 +25,7 @@
 #include "game/services/ParticleManager.h"
 #include "game/services/SoundManager.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/Vectors.h"
 
 namespace game::testing {
 
@@ -118,6 +119,8 @@ protected:
 };
 
 /// Positions equal within 1e-3 world units, with both printed when they are not.
-::testing::AssertionResult Near(const glm::vec3& actual, const glm::vec3& expected);
+inline ::testing::AssertionResult Near(const glm::vec3& actual, const glm::vec3& expected) {
+    return engine::testing::Near(actual, expected, 1e-3f);
+}
 
 }  // namespace game::testing

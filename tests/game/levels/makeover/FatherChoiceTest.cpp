@@ -5,6 +5,7 @@
 #include "game/levels/makeover/DadSceneHandler.h"
 #include "game/levels/makeover/MakeoverTypes.h"
 #include "tests/game/meter/MeterFixture.h"
+#include "tests/support/LevelParts.h"
 
 namespace game::testing {
 namespace {
@@ -19,12 +20,6 @@ protected:
         engine::GameObject* hearts = MakeTemplate("HeartStream");
         hearts->AddComponent<engine::ParticleSystem>();
         effects->particleData.push_back({ParticleType::HeartStream, hearts, nullptr});
-    }
-
-    engine::GameObject* Child(engine::GameObject* parent, const std::string& name) {
-        engine::GameObject* o = world().CreateObject(name, parent->scene());
-        o->transform().SetParent(&parent->transform(), false);
-        return o;
     }
 
     // A good father on the left of the lane and a bad one on the right, a path from the lane to

@@ -1,16 +1,17 @@
 // A uniquely named folder under the system temp folder, removed with everything in it at the end
-// of the test that made it.
+// of the test that made it: for saves, data folders and assets folders written by a test.
 #pragma once
 
 #include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <system_error>
 
-namespace engine::test {
+namespace engine::testing {
 
 class TempFolder {
 public:
@@ -18,7 +19,7 @@ public:
         static std::atomic<int> counter{0};
         std::random_device entropy;
         path_ = std::filesystem::temp_directory_path() /
-                ("platform-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
+                ("game-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
                  std::to_string(entropy()));
         std::filesystem::create_directories(path_);
     }
@@ -32,8 +33,15 @@ public:
     const std::filesystem::path& path() const { return path_; }
     std::filesystem::path operator/(const std::filesystem::path& name) const { return path_ / name; }
 
+    /// Writes `text` to the file at `relative`, making the folders on the way.
+    void Write(const std::filesystem::path& relative, const std::string& text) const {
+        const std::filesystem::path file = path_ / relative;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << text;
+    }
+
 private:
     std::filesystem::path path_;
 };
 
-}  // namespace engine::test
+}  // namespace engine::testing

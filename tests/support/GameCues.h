@@ -1,0 +1,23 @@
+// Reading back in a test what the game asked of its services: the null audio backend's record,
+// the effects the particle manager shows, and the rewarded ads asked for.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/audio/NullAudio.h"
+#include "engine/platform/Platform.h"
+#include "game/services/ParticleManager.h"
+
+namespace game::testing {
+
+/// The audio events since the last take; the record then forgets them.
+std::vector<engine::AudioEvent> TakeAudioEvents();
+/// One-shot sounds in the record as "clip@volume" with one decimal ("Pick1@0.5").
+std::vector<std::string> OneShotSounds();
+/// The entries of `effects` whose copy is showing now, in the table's order.
+std::vector<const ParticleClass*> ShownEffects(const ParticleManager& effects);
+/// Rewarded ads asked for so far, by placement, from the analytics record.
+std::vector<std::string> RewardedPlacements(engine::Platform& platform);
+
+}  // namespace game::testing

@@ -1,0 +1,26 @@
+// The game's own project under test: every engine and game type registered and assets/ loaded,
+// for tests that open the shipped scenes (tw.OpenScene) and copy the shipped templates.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Core.h"
+#include "tests/support/TestWorld.h"
+
+namespace game::testing {
+
+/// Registers every engine and game type and loads assets/ into `world`; a failure fails the test.
+void LoadShippedProject(engine::World& world);
+
+class ShippedProjectTest : public ::testing::Test {
+protected:
+    explicit ShippedProjectTest(float frameSeconds = 1.0f / 60.0f);
+
+    engine::World& world() { return tw.world(); }
+    engine::SceneManager& scenes() { return tw.world().scenes(); }
+
+    engine::testing::LogCapture log;  // what loading and playing report, kept off the test output
+    engine::testing::TestWorld tw;
+};
+
+}  // namespace game::testing
