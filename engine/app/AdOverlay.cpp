@@ -66,6 +66,8 @@ void AdOverlay::Show(AdKind kind, float seconds, Finished onFinished) {
     finished_ = std::move(onFinished);
     kind_ = kind;
     endsAt_ = Now() + seconds;
+    heldTimeScale_ = world_.time().timeScale;
+    world_.time().timeScale = 0.0f;
     GameObject* overlay = Build(kind);
     overlay_ = overlay;
     Update();
@@ -111,6 +113,11 @@ void AdOverlay::Close() {
 void AdOverlay::Finish(bool watched) {
     Finished done = std::move(finished_);
     finished_ = nullptr;
+    // Given back before the reward runs, so that what it starts runs at the game's speed. A
+    // scale the game set meanwhile is its own and stays.
+    if (heldTimeScale_ && World::HasCurrent() && &World::Current() == &world_ && world_.time().timeScale == 0.0f)
+        world_.time().timeScale = *heldTimeScale_;
+    heldTimeScale_.reset();
     if (GameObject* o = overlay_.get()) Destroy(o);
     overlay_ = nullptr;
     if (done) done(watched);

@@ -1,9 +1,12 @@
 // The full-screen ad as a player sees it on the desktop: a dimmed screen with the simulated ad,
 // a countdown and a close control. Rewarded ads may be closed early, which forfeits the reward;
 // other ads offer the close control once their countdown ends. A banner strip shows along the
-// bottom while a network's banner is up. Headless runs keep the service's own presenter.
+// bottom while a network's banner is up. As on a phone, where the ad takes the screen from the
+// game, the game's time stands still while a full-screen ad is up. Headless runs keep the
+// service's own presenter.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/core/Ref.h"
@@ -40,6 +43,7 @@ private:
     Finished finished_;
     AdKind kind_ = AdKind::Interstitial;
     double endsAt_ = 0;
+    std::optional<float> heldTimeScale_;  // the game's, while the ad holds its time at 0
     Ref<GameObject> overlay_;
     Ref<GameObject> closeControl_;
     Ref<Text> countdown_;

@@ -2,6 +2,8 @@
 // and that nothing under the ad takes the finger.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/app/AdOverlay.h"
 #include "engine/app/FieldAccess.h"
 #include "engine/platform/Platform.h"
@@ -20,6 +22,8 @@ protected:
     AdOverlayTest() : overlay(tw.world()) {}
 
     GameObject* Close() { return FindObjectByPath(tw.world(), "Ad Overlay/Close"); }
+    // Frames for `seconds` of real time: the game's own time stands still under an ad.
+    void Wait(float seconds) { tw.Step(static_cast<int>(std::lround(seconds / tw.frameSeconds()))); }
     void TapCloseControl() {
         const glm::vec2 at = Close()->GetComponent<RectNode>()->screenRect().center();
         tw.world().Module<UiInput>().Inject(PointerEvent::Down(at));
@@ -43,7 +47,7 @@ TEST_F(AdOverlayTest, ARewardedAdClosedEarlyIsNotWatchedAndOneClosedAfterItsTime
         overlay.Show(AdKind::Rewarded, 2.0f, [this](bool watched) { finished.push_back(watched); });
         tw.Step();
         ASSERT_TRUE(Close() && Close()->activeInHierarchy()) << "a rewarded ad can be left at any time";
-        tw.RunSeconds(c.closeAfter);
+        Wait(c.closeAfter);
         TapCloseControl();
         ASSERT_EQ(finished.size(), 1u);
         EXPECT_EQ(finished[0], c.watched) << c.closeAfter;
@@ -56,10 +60,28 @@ TEST_F(AdOverlayTest, AnInterstitialOffersTheCloseControlOnlyOnceItHasRun) {
     overlay.Show(AdKind::Interstitial, 1.0f, [this](bool watched) { finished.push_back(watched); });
     tw.Step();
     EXPECT_FALSE(Close()->activeInHierarchy());
-    tw.RunSeconds(1.1f);
+    Wait(1.1f);
     ASSERT_TRUE(Close()->activeInHierarchy());
     TapCloseControl();
     EXPECT_EQ(finished, std::vector<bool>{true});
+}
+
+TEST_F(AdOverlayTest, TheGamesTimeStandsStillWhileAnAdIsUpAndGoesOnAtItsOwnSpeedAfter) {
+    for (const AdKind kind : {AdKind::Interstitial, AdKind::Rewarded, AdKind::AppOpen}) {
+        finished.clear();
+        tw.world().time().timeScale = 0.5f;  // the game's own slow motion
+        const double before = tw.world().time().time;
+        overlay.Show(kind, 1.0f, [this](bool watched) { finished.push_back(watched); });
+        Wait(1.2f);
+        EXPECT_DOUBLE_EQ(tw.world().time().time, before) << "the run went on under the ad";
+        TapCloseControl();
+        ASSERT_EQ(finished, std::vector<bool>{true});
+        EXPECT_FLOAT_EQ(tw.world().time().timeScale, 0.5f);
+        const double closed = tw.world().time().time;
+        Wait(1.0f);
+        EXPECT_NEAR(tw.world().time().time - closed, 0.5, 0.05);
+    }
+    tw.world().time().timeScale = 1.0f;
 }
 
 TEST_F(AdOverlayTest, TheGameUnderTheAdTakesNoPointerAndASecondAdIsRefused) {
