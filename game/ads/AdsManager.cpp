@@ -42,6 +42,13 @@ void AdsManager::Awake() { ClaimInstance(); }
 
 void AdsManager::OnDestroy() { ReleaseInstance(); }
 
+void AdsManager::Initialize_AdNetworks() {
+    if (initialized_) return;
+    initialized_ = true;
+    Services().ads().Load(engine::AdKind::Interstitial);
+    Services().ads().Load(engine::AdKind::Rewarded);
+}
+
 bool AdsManager::MediationServes() const {
     const float ram = Ram();
     return ram > 2.0f || (ram >= 1.0f && ShowMediationOn2GB());

@@ -78,6 +78,13 @@ public:
     /// Hides both banners.
     void HideBanner();
 
+    /// Starts the networks' loading once per run: an interstitial and a rewarded ad are asked
+    /// for (primary first, then mediation) so that the first requests find one ready. Later
+    /// calls do nothing.
+    void Initialize_AdNetworks();
+    /// Initialize_AdNetworks has run.
+    bool initialized() const { return initialized_; }
+
     /// Either network has an interstitial ready (nothing is requested) and one is due.
     bool HasInterstitial() const;
     /// Either network has a rewarded ad ready; nothing is requested.
@@ -91,6 +98,8 @@ public:
     static void Reflect(engine::TypeBuilder<AdsManager>& t);
 
 private:
+    bool initialized_ = false;
+
     void CheckInterstitialCount();
     // The mediation network serves this device: over 2 GB, or from 1 GB when the remote
     // settings allow it on small devices.

@@ -135,7 +135,25 @@ void AutoPlayer::FrameEnd() {
         market_->Play(w, *market, *finger_);
         return;
     }
+    if (AcceptPrivacy()) return;
     doing_ = "waiting in " + scene_;
+}
+
+// The splash's privacy panel: read like a person would and accepted with a tap.
+bool AutoPlayer::AcceptPrivacy() {
+    for (engine::GameObject* splash : bot::ObjectsWith(world(), "Splash")) {
+        if (!splash->activeInHierarchy()) continue;
+        const engine::Component* component = bot::ComponentNamed(*splash, "Splash");
+        engine::GameObject* panel = component ? bot::ObjectOf(*component, "PP") : nullptr;
+        if (!panel || !panel->activeInHierarchy()) continue;
+        doing_ = "accepting the privacy policy";
+        const double now = world().time().time;
+        if (loadedSince_ < 0.0) loadedSince_ = now;
+        if (now - loadedSince_ < kLookBeforeRun) return true;
+        TapButtonCalling(*panel, {"Accept"});
+        return true;
+    }
+    return false;
 }
 
 // A full-screen ad with a close control (the desktop overlay): closed once its countdown says so.

@@ -1,6 +1,6 @@
 // The bot: a player that never tires. It plays whatever scene is open through the same pointer
 // input as a person: it presses the steering area to start a run and drags to the side its policy
-// picks from what lies ahead, taps through the fail screens (revive or restart), the ending's
+// picks from what lies ahead, accepts the splash's privacy panel, taps through the fail screens (revive or restart), the ending's
 // controls and spin, and walks the idle market with the joystick, buying what the coins cover,
 // out through the exit gate. It reads the world (positions, shown screens, component fields) but
 // never calls game code or writes a field.
@@ -66,6 +66,7 @@ public:
 private:
     void OnSceneChanged(const std::string& from, const std::string& to);
     bool HandleAdOverlay();
+    bool AcceptPrivacy();
     void PlayLevel(GameManager& manager);
     void PlayEnding(GameManager& manager);
     bool TapButtonCalling(const engine::GameObject& screen, std::initializer_list<const char*> methods);

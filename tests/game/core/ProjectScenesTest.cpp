@@ -38,10 +38,11 @@ TEST_F(ProjectScenesTest, TheBuildListHoldsTheSplashFiveGameScenesAndTheIdleScen
 
 TEST_F(ProjectScenesTest, TheSplashOpensTheGameSceneForTheStoredLevelNo) {
     GameData::SetLevelNo(3);
+    GameData::SetPP(1);  // accepted on an earlier start: straight to the loading bar
     scenes().LoadScene(0);
     tw.Step(2);  // loaded, then started
     ASSERT_TRUE(SceneFader::Instance) << "the splash carries the app's fader";
-    tw.RunSeconds(1.2f);
+    tw.RunSeconds(6.2f);  // the loading bar, then the fade
     EXPECT_EQ(scenes().activeScene().buildIndex(), 4);
     ASSERT_TRUE(GameManager::Instance);
     tw.Step();
