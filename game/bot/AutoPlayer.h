@@ -1,8 +1,8 @@
 // The bot: a player that never tires. It plays whatever scene is open through the same pointer
-// input as a person: it presses the steering area to start a run and drags to the side its policy
-// picks from what lies ahead, accepts the splash's privacy panel, taps through the fail screens (revive or restart), the ending's
-// controls and spin, and walks the idle market with the joystick, buying what the coins cover,
-// out through the exit gate. It reads the world (positions, shown screens, component fields) but
+// input as a person: it accepts the splash's privacy panel, presses the steering area to start a
+// run and drags to the side its policy picks from what lies ahead, taps through the fail screens
+// (revive or restart), the ending's controls and spin, and walks the idle market with the
+// joystick, buying what the coins cover, out through the exit gate. It reads the world (positions, shown screens, component fields) but
 // never calls game code or writes a field.
 //
 //   StartAutoPlayer(world, options)   make the world's bot; it acts from the next frame on
