@@ -3,7 +3,7 @@
 
 #include "game/core/CoreTypes.h"
 #include "game/endings/stairs/StairsTypes.h"
-#include "game/front/FrontTypes.h"
+#include "game/screens/ScreenTypes.h"
 #include "game/idle/IdleTypes.h"
 #include "game/levels/makeover/MakeoverTypes.h"
 #include "game/meta/MetaTypes.h"
@@ -22,7 +22,7 @@ void RegisterGameTypes() {
     RegisterIdleTypes();
     RegisterMakeoverTypes();
     RegisterStairsTypes();
-    RegisterFrontTypes();
+    RegisterScreenTypes();
 }
 
 }  // namespace game

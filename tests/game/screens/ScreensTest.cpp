@@ -19,17 +19,17 @@
 #include "game/ads/AdsManager.h"
 #include "game/core/GameData.h"
 #include "game/core/GameManager.h"
-#include "game/front/SettingsPanel.h"
-#include "game/front/Splash.h"
+#include "game/screens/SettingsPanel.h"
+#include "game/screens/Splash.h"
 #include "game/services/SoundManager.h"
 #include "tests/support/ShippedProject.h"
 
 namespace game::testing {
 namespace {
 
-class FrontScreensTest : public ShippedProjectTest {
+class ScreensTest : public ShippedProjectTest {
 protected:
-    FrontScreensTest() {
+    ScreensTest() {
         engine::Platform::Get().browser().SetLauncher([this](const std::vector<std::string>& argv) {
             launched.push_back(argv);
             return true;
@@ -78,7 +78,7 @@ protected:
     std::vector<std::vector<std::string>> launched;
 };
 
-TEST_F(FrontScreensTest, TheFirstStartWaitsOnThePrivacyPanelUntilAcceptThenLoadsForFiveSeconds) {
+TEST_F(ScreensTest, TheFirstStartWaitsOnThePrivacyPanelUntilAcceptThenLoadsForFiveSeconds) {
     engine::Platform::Store().SetInt("OneLevelPlayed", 1);
     OpenSplash();
     EXPECT_EQ(engine::Platform::Store().GetInt("OneLevelPlayed", -1), 0);
@@ -108,7 +108,7 @@ TEST_F(FrontScreensTest, TheFirstStartWaitsOnThePrivacyPanelUntilAcceptThenLoads
     EXPECT_TRUE(GameManager::Instance);
 }
 
-TEST_F(FrontScreensTest, ALaterStartSkipsThePanelAndTheBarAndTextFollowTheProgress) {
+TEST_F(ScreensTest, ALaterStartSkipsThePanelAndTheBarAndTextFollowTheProgress) {
     GameData::SetPP(1);
     scenes().LoadScene(0);
     tw.Step(2);
@@ -131,7 +131,7 @@ TEST_F(FrontScreensTest, ALaterStartSkipsThePanelAndTheBarAndTextFollowTheProgre
     EXPECT_EQ(ActiveIndex(), GameData::LevelNo() + 1);
 }
 
-TEST_F(FrontScreensTest, ThePrivacyLinksOpenTheConfiguredAddressThroughTheBrowser) {
+TEST_F(ScreensTest, ThePrivacyLinksOpenTheConfiguredAddressThroughTheBrowser) {
     OpenSplash();
     const std::string address = AdsManager::Instance()->PrivacyPolicy;
     ASSERT_FALSE(address.empty());
@@ -154,7 +154,7 @@ TEST_F(FrontScreensTest, ThePrivacyLinksOpenTheConfiguredAddressThroughTheBrowse
     EXPECT_EQ(OneShots(), std::vector<std::string>{"ButtonClick@1.00"});
 }
 
-class SettingsTest : public FrontScreensTest {
+class SettingsTest : public ScreensTest {
 protected:
     void SetUp() override {
         GameData::SetPP(1);

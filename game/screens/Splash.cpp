@@ -1,4 +1,4 @@
-#include "game/front/Splash.h"
+#include "game/screens/Splash.h"
 
 #include <string>
 

@@ -1,10 +1,10 @@
-#include "game/front/SettingsPanel.h"
+#include "game/screens/SettingsPanel.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/data/Reflection.h"
 #include "engine/ui/Image.h"
 #include "game/core/GameData.h"
-#include "game/front/Splash.h"
+#include "game/screens/Splash.h"
 #include "game/services/SoundManager.h"
 #include "game/services/Vibration.h"
 

@@ -1,12 +1,12 @@
-#include "game/front/FrontTypes.h"
+#include "game/screens/ScreenTypes.h"
 
 #include "engine/data/Reflection.h"
-#include "game/front/SettingsPanel.h"
-#include "game/front/Splash.h"
+#include "game/screens/SettingsPanel.h"
+#include "game/screens/Splash.h"
 
 namespace game {
 
-void RegisterFrontTypes() {
+void RegisterScreenTypes() {
     static const bool done = [] {
         engine::RegisterStruct<BttonsOnOff>("BttonsOnOff");
         engine::RegisterComponent<Splash>("Splash");
