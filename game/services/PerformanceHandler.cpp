@@ -20,7 +20,7 @@ constexpr float kLowBattery = 0.15f;
 
 PerformanceState& State() { return engine::World::Current().Module<PerformanceState>(); }
 
-engine::RenderSettings& Render() { return engine::World::Current().Module<engine::RenderSystem>().settings; }
+engine::RenderSettings& Settings() { return engine::World::Current().Module<engine::RenderSystem>().settings; }
 
 }  // namespace
 
@@ -88,7 +88,7 @@ void PerformanceHandler::Start() {
     state.CurrentProfile = Profiles()[static_cast<std::size_t>(MemoryClass(platform.systemInfo().SystemMemoryMb()))];
     const PerformanceData& profile = state.CurrentProfile;
 
-    engine::RenderSettings& render = Render();
+    engine::RenderSettings& render = Settings();
     render.qualityLevel = profile.QualityIndex;
     const int normalRate = static_cast<int>(profile.MinMaxFramesRate.y);
     if (render.targetFrameRate != normalRate) render.targetFrameRate = normalRate;
@@ -103,13 +103,13 @@ void PerformanceHandler::Start() {
 void PerformanceHandler::SetResolutionFactor(float factor) {
     // The native size stays the screen's; a factor of 1 keeps whatever is set.
     if (factor == 1.0f) return;
-    Render().resolutionFactor = factor;
+    Settings().resolutionFactor = factor;
 }
 
 void PerformanceHandler::Optimize_OnLowMemory() {
     engine::Platform::Get().memoryNotices().ReclaimMemory();
     const PerformanceData& profile = State().CurrentProfile;
-    Render().targetFrameRate = static_cast<int>(profile.MinMaxFramesRate.x);
+    Settings().targetFrameRate = static_cast<int>(profile.MinMaxFramesRate.x);
     if (ResAlreadyOptimzied) return;
     SetResolutionFactor(profile.MinMaxTargetRes.x);
     ResAlreadyOptimzied = true;
@@ -120,7 +120,7 @@ void PerformanceHandler::Application_lowMemory() {
     if (!profileApplied_) return;
     // Frames per second to a tenth; a zero frame time reads as infinitely fast.
     float estimate = std::trunc(1.0f / (engine::Time::unscaledDeltaTime() * 0.1f)) / 10.0f;
-    if (Render().targetFrameRate == 30) estimate = std::clamp(estimate, 0.0f, 30.0f);
+    if (Settings().targetFrameRate == 30) estimate = std::clamp(estimate, 0.0f, 30.0f);
     if (estimate > 30.0f) Optimize_OnLowMemory();
 }
 

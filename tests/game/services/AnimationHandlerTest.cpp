@@ -42,16 +42,10 @@ protected:
             h.callBack.AddListener([this] { ++callbacks; });
         });
     }
-    // Steps until `seconds` have passed since the handler was made.
-    void At(float seconds) {
-        while (elapsed + kFrame * 0.5f < seconds) {
-            tw.Step();
-            elapsed += kFrame;
-        }
-    }
+    void At(float seconds) { clock.At(seconds); }
 
     engine::testing::TestWorld tw;
-    float elapsed = 0.0f;
+    StepClock clock{tw};
     int callbacks = 0;
 };
 
@@ -94,7 +88,7 @@ TEST_F(AnimationHandlerTest, EachKindMovesItsValueOverItsTime) {
     };
     for (const PlayCase& c : cases) {
         SCOPED_TRACE(c.name);
-        elapsed = 0.0f;
+        clock.Restart();
         callbacks = 0;
         AnimationHandler& h = Make(c.type, 1.0f, c.loop);
         for (const Sample& s : c.samples) {
@@ -170,7 +164,7 @@ TEST_F(AnimationHandlerTest, ANewAnimationStopsTheOneBefore) {
 TEST_F(AnimationHandlerTest, ReplayedArrowAndPatrolStartFromWhereTheyFirstWere) {
     for (AnimationType type : {AnimationType::UpgradingArrow, AnimationType::Patrol}) {
         SCOPED_TRACE(static_cast<int>(type));
-        elapsed = 0.0f;
+        clock.Restart();
         AnimationHandler& h = Make(type, 1.0f, true);
         const Reading read = type == AnimationType::Patrol ? Reading(WorldX) : Reading(AnchoredY);
         const float start = read(h);

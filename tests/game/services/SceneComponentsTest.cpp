@@ -22,12 +22,7 @@ class SceneComponentsTest : public ::testing::Test {
 protected:
     SceneComponentsTest() : tw(1, kFrame) { RegisterServiceTypes(); }
 
-    void At(float seconds) {
-        while (elapsed + kFrame * 0.5f < seconds) {
-            tw.Step();
-            elapsed += kFrame;
-        }
-    }
+    void At(float seconds) { clock.At(seconds); }
     std::vector<bool> Shown(const std::vector<engine::GameObject*>& objects) {
         std::vector<bool> shown;
         for (const engine::GameObject* o : objects) shown.push_back(o->activeSelf());
@@ -42,7 +37,7 @@ protected:
     }
 
     engine::testing::TestWorld tw;
-    float elapsed = 0.0f;
+    StepClock clock{tw};
 };
 
 TEST_F(SceneComponentsTest, EnableWithDelayShowsEachObjectItsTimeAfterTheOneBefore) {
