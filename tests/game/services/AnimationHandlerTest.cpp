@@ -198,7 +198,7 @@ TEST_F(AnimationHandlerTest, AHandlerWithoutItsPartsDoesNothing) {
 }
 
 TEST_F(AnimationHandlerTest, DataNamesTheKindAndWiresTheCallBackToAnotherObject) {
-    const auto spec = engine::Json::parse(R"([
+    const auto badge = engine::Json::parse(R"([
         {"name": "Badge", "components": [
             {"type": "CanvasGroup"},
             {"component": "AnimationHandler", "type": "Fade", "time": 0.4, "val": 0.5,
@@ -206,7 +206,7 @@ TEST_F(AnimationHandlerTest, DataNamesTheKindAndWiresTheCallBackToAnotherObject)
              "callBack": [{"target": "Done", "method": "SetActive", "arg": true}]}]},
         {"name": "Done", "active": false}])");
     engine::ObjectReader reader(tw.world(), "badge.json");
-    const std::vector<engine::GameObject*> roots = reader.Build(spec, tw.world().scenes().activeScene());
+    const std::vector<engine::GameObject*> roots = reader.Build(badge, tw.world().scenes().activeScene());
     ASSERT_EQ(roots.size(), 2u) << reader.ErrorText();
     auto* group = roots[0]->GetComponent<engine::CanvasGroup>();
     EXPECT_FLOAT_EQ(group->alpha.value(), 0.0f);
