@@ -3,9 +3,17 @@
 
 #include "engine/data/Reflection.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Ui.h"
 #include "game/ads/AdsManager.h"
+#include "game/services/AnimationHandler.h"
+#include "game/services/EnableWithDelay.h"
+#include "game/services/ItemFollow.h"
+#include "game/services/LookAt.h"
 #include "game/services/ParticleManager.h"
+#include "game/services/PerformanceHandler.h"
 #include "game/services/SoundManager.h"
+#include "game/services/TakeScreenShot.h"
 
 namespace game {
 
@@ -13,6 +21,9 @@ void RegisterServiceTypes() {
     static const bool done = [] {
         // The effect templates hold particle systems.
         engine::RegisterRenderTypes();
+        // The animations hold curves and point at interface parts.
+        engine::RegisterTweenTypes();
+        engine::RegisterUiTypes();
         engine::RegisterEnum<SoundType>("SoundType", {{"ButtonClick", 0},
                                                       {"Win", 1},
                                                       {"Fail", 2},
@@ -38,6 +49,21 @@ void RegisterServiceTypes() {
         engine::RegisterComponent<SoundManager>("SoundManager");
         engine::RegisterComponent<ParticleManager>("ParticleManager");
         engine::RegisterComponent<AdsManager>("AdsManager");
+        engine::RegisterComponent<PerformanceHandler>("PerformanceHandler");
+        engine::RegisterEnum<AnimationType>("AnimationType", {{"Enter", 0},
+                                                              {"Fade", 1},
+                                                              {"Close", 2},
+                                                              {"UpgradingArrow", 3},
+                                                              {"Patrol", 4},
+                                                              {"Fill", 5},
+                                                              {"fadenOut", 6}});
+        engine::RegisterComponent<AnimationHandler>("AnimationHandler");
+        engine::RegisterStruct<ObjectsToShow>("ObjectsToShow");
+        engine::RegisterComponent<EnableWithDelay>("EnableWithDelay");
+        engine::RegisterComponent<EnableLater>("EnableLater");
+        engine::RegisterComponent<LookAt>("LookAt");
+        engine::RegisterComponent<ItemFollow>("ItemFollow");
+        engine::RegisterComponent<TakeScreenShot>("TakeScreenShot");
         return true;
     }();
     (void)done;

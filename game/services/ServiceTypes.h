@@ -1,5 +1,7 @@
 // Registers the presentation and ad services' component types and enums with the data layer:
-// SoundManager, ParticleManager, AdsManager, SoundType and ParticleType.
+// SoundManager, ParticleManager, AdsManager, PerformanceHandler, the interface animation and
+// scene components (AnimationHandler, EnableWithDelay, EnableLater, LookAt, ItemFollow,
+// TakeScreenShot) and their enums.
 #pragma once
 
 namespace game {

@@ -1,5 +1,5 @@
 // Small helpers of the service tests: components woken with their data already set, as the
-// scene loader leaves them, and a scene change to an empty scene.
+// scene loader leaves them, a scene change to an empty scene, and a clock that steps to chosen times.
 #pragma once
 
 #include <functional>
@@ -32,5 +32,25 @@ inline void LoadEmptyScene(engine::testing::TestWorld& tw) {
     scenes.LoadScene("Empty");
     tw.Step();
 }
+
+/// Steps a world's fixed frames up to chosen times counted from the clock's start, so that
+/// values can be read at those times.
+class StepClock {
+public:
+    explicit StepClock(engine::testing::TestWorld& tw) : tw_(tw) {}
+    /// Runs frames until `seconds` have passed since the start (a frame that would end within
+    /// half a frame of it counts as reaching it). Earlier times run nothing.
+    void At(float seconds) {
+        while (elapsed_ + tw_.frameSeconds() * 0.5f < seconds) {
+            tw_.Step();
+            elapsed_ += tw_.frameSeconds();
+        }
+    }
+    void Restart() { elapsed_ = 0.0f; }
+
+private:
+    engine::testing::TestWorld& tw_;
+    float elapsed_ = 0.0f;
+};
 
 }  // namespace game::testing

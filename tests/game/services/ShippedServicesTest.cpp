@@ -5,8 +5,10 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/NullAudio.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSystem.h"
 #include "game/ads/AdsManager.h"
 #include "game/services/ParticleManager.h"
+#include "game/services/PerformanceHandler.h"
 #include "game/services/SoundManager.h"
 #include "tests/support/ShippedProject.h"
 
@@ -67,6 +69,18 @@ TEST_F(ShippedServicesTest, EverySoundKindPlaysAndEveryEffectKindShows) {
         ASSERT_NE(system, nullptr);
         EXPECT_TRUE(system->isEmitting());
     }
+}
+
+TEST_F(ShippedServicesTest, TheSplashChoosesTheRunsProfileAndLaterScenesLeaveItAlone) {
+    tw.OpenScene("Splash");
+    engine::RenderSettings& render = world().Module<engine::RenderSystem>().settings;
+    EXPECT_TRUE(PerformanceHandler::hasInitialized());
+    EXPECT_EQ(render.qualityLevel, 1) << "the stand-in device has 4096 MB";
+    EXPECT_FLOAT_EQ(render.resolutionFactor, 0.8f);
+    render.qualityLevel = 2;
+    tw.OpenScene("Game 1");
+    EXPECT_EQ(render.qualityLevel, 2) << "chosen once per run";
+    EXPECT_EQ(LiveServiceObjects(), 1);
 }
 
 }  // namespace
