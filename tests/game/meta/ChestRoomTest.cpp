@@ -4,14 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
-#include "engine/platform/AdPresenter.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdsManager.h"
@@ -65,7 +63,6 @@ std::string RoomJson(int minAmount, int maxAmount) {
 class ChestRoomTest : public MetaTest {
 protected:
     ChestRoomTest() { tw.Create("Ads")->AddComponent<AdsManager>(); }
-    ~ChestRoomTest() override { platform().ads().SetPresenter(nullptr); }
 
     ChestBoxController& Room(int minAmount = 100, int maxAmount = 1000) {
         if (!room_) {
@@ -82,8 +79,6 @@ protected:
     std::string Amount(int i) { return Path("Room/Panel/Chest" + std::to_string(i) + "/Amount")->GetComponent<engine::Text>()->text; }
     engine::Platform& platform() { return tw.world().Module<engine::Platform>(); }
     CoinsGenerator& Generator() { return *Path("Room/Panel/Generator")->GetComponent<CoinsGenerator>(); }
-
-    std::unique_ptr<engine::HeadlessAdPresenter> closesEarly;
 
 private:
     ChestBoxController* room_ = nullptr;
@@ -262,16 +257,8 @@ TEST_F(ChestRoomTest, TheClaimRefillsTheKeysOnlyWhenItsAdIsWatched) {
     for (const ClaimCase& c : cases) {
         SCOPED_TRACE(c.name);
         platform().ConfigureAds({}, 1, engine::AdTiming::GameTime);
-        if (c.ad == Ad::NoFill)
-            for (engine::AdNetworkId network : {engine::AdNetworkId::Primary, engine::AdNetworkId::Mediation}) {
-                engine::AdNetworkSettings settings = platform().ads().settings().network(network);
-                settings.fillRate = 0.0f;
-                platform().ads().SetNetwork(network, settings);
-            }
-        if (c.ad == Ad::ClosedEarly) {
-            closesEarly = std::make_unique<engine::HeadlessAdPresenter>([this] { return platform().Now(); }, 3.0f);
-            platform().ads().SetPresenter(closesEarly.get());
-        }
+        if (c.ad == Ad::NoFill) NoAdFill();
+        if (c.ad == Ad::ClosedEarly) CloseAdsAfter(3.0f);
         dynamic_cast<engine::MemoryAnalytics&>(platform().analytics()).Clear();
         Room().GiveKeys(3);
         Show();

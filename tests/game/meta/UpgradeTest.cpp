@@ -3,14 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/data/Data.h"
-#include "engine/platform/AdPresenter.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/SqliteStore.h"
 #include "engine/render/ParticleSystem.h"
@@ -55,8 +53,6 @@ std::string PanelJson() {
 class UpgradeTest : public MetaTest {
 protected:
     UpgradeTest() { tw.Create("Ads")->AddComponent<AdsManager>(); }
-    // The presenter goes before the world that may still point at it.
-    ~UpgradeTest() override { platform().ads().SetPresenter(nullptr); }
 
     Upgrading& Panel() {
         if (!panel_) {
@@ -81,16 +77,6 @@ protected:
         }
         return out;
     }
-    void NoFill() {
-        platform().ConfigureAds({}, 1, engine::AdTiming::GameTime);
-        for (engine::AdNetworkId network : {engine::AdNetworkId::Primary, engine::AdNetworkId::Mediation}) {
-            engine::AdNetworkSettings settings = platform().ads().settings().network(network);
-            settings.fillRate = 0.0f;
-            platform().ads().SetNetwork(network, settings);
-        }
-    }
-
-    std::unique_ptr<engine::HeadlessAdPresenter> closesEarly;
 
 private:
     Upgrading* panel_ = nullptr;
@@ -136,12 +122,8 @@ TEST_F(UpgradeTest, APurchasePaysWithCoinsOnlyForTheFirstUpgradeAndOtherwiseWith
         SCOPED_TRACE(c.name);
         engine::Platform::Store().DeleteAll();
         platform().ConfigureAds({}, 1, engine::AdTiming::GameTime);
-        platform().ads().SetPresenter(nullptr);
-        if (c.ad == Ad::NoFill) NoFill();
-        if (c.ad == Ad::ClosedEarly) {
-            closesEarly = std::make_unique<engine::HeadlessAdPresenter>([this] { return platform().Now(); }, 3.0f);
-            platform().ads().SetPresenter(closesEarly.get());
-        }
+        if (c.ad == Ad::NoFill) NoAdFill();
+        if (c.ad == Ad::ClosedEarly) CloseAdsAfter(3.0f);
         analytics().Clear();
         if (c.stored) engine::Platform::Store().SetInt("UpgradeSpeed", *c.stored);
         GameData::SetCoins(c.coins);
