@@ -34,7 +34,15 @@ void CoinsGenerator::Generate(engine::Ref<engine::GameObject> temp, int Coins) {
     // A burst asked before the generator's first frame still finds its pool.
     BuildPool();
     if (!isActiveAndEnabled()) return;
+    ReclaimStrandedCoins();
     StartRoutine(Burst(temp, totalNumOfCoins));
+}
+
+void CoinsGenerator::ReclaimStrandedCoins() {
+    // A generator hidden mid-burst (a panel closed) leaves its flying coins shown with no flight:
+    // without this they would hang on screen and stay busy for good.
+    for (const auto& coin : PollingArray)
+        if (coin && coin->gameObject().activeSelf() && !coin->flying()) coin->gameObject().SetActive(false);
 }
 
 MoveCoins* CoinsGenerator::getFromPool() const {

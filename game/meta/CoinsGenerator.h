@@ -54,6 +54,7 @@ public:
 
 private:
     void BuildPool();
+    void ReclaimStrandedCoins();
     engine::Routine Burst(engine::Ref<engine::GameObject> target, int count);
 
     bool poolBuilt_ = false;

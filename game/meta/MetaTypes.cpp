@@ -2,10 +2,13 @@
 
 #include "engine/data/Reflection.h"
 #include "game/meta/CashPick.h"
+#include "game/meta/ChestBoxController.h"
 #include "game/meta/CoinsGenerator.h"
+#include "game/meta/KeyBar.h"
 #include "game/meta/LevelHud.h"
 #include "game/meta/MoveCoins.h"
 #include "game/meta/UIUpdate.h"
+#include "game/meta/Upgrading.h"
 
 namespace game {
 
@@ -17,6 +20,13 @@ void RegisterMetaTypes() {
         engine::RegisterComponent<UIUpdate>("UIUpdate");
         engine::RegisterComponent<levelProgressBar>("levelProgressBar");
         engine::RegisterComponent<LevelId_Text>("LevelId_Text");
+        engine::RegisterStruct<Chests>("Chests");
+        engine::RegisterComponent<ChestBoxController>("ChestBoxController");
+        engine::RegisterComponent<GifSound>("GifSound");
+        engine::RegisterComponent<KeyBar>("KeyBar");
+        engine::RegisterComponent<Key>("Key");
+        engine::RegisterStruct<UpgradeThing>("UpgradeThing");
+        engine::RegisterComponent<Upgrading>("Upgrading");
         return true;
     }();
     (void)done;

@@ -42,6 +42,11 @@ public:
     /// Puts the icon at anchored position `pos` (x, y; z is ignored) at full scale and starts the
     /// flight, ending one that was under way.
     void Move(glm::vec3 pos);
+    /// A flight is under way. A coin whose object was hidden with its parent mid-flight has lost
+    /// its flight (routines end on deactivation) and reads false while it is still shown.
+    bool flying() const { return flight_ != 0; }
+
+    void OnDisable() override { flight_ = 0; }
 
     static void Reflect(engine::TypeBuilder<MoveCoins>& t);
 

@@ -22,7 +22,16 @@ MetaTest::MetaTest() {
     UIUpdate::oldvalue = 0;  // as at start-up
 }
 
-MetaTest::~MetaTest() { UIUpdate::oldvalue = 0; }
+MetaTest::~MetaTest() {
+    UIUpdate::oldvalue = 0;
+    tw.world().Module<engine::Platform>().ads().SetPresenter(nullptr);  // the presenter goes first
+}
+
+void MetaTest::CloseAdsAfter(float seconds) {
+    engine::Platform& platform = tw.world().Module<engine::Platform>();
+    closingPresenter_ = std::make_unique<engine::HeadlessAdPresenter>([&platform] { return platform.Now(); }, seconds);
+    platform.ads().SetPresenter(closingPresenter_.get());
+}
 
 std::vector<engine::GameObject*> MetaTest::Build(const std::string& json) {
     std::string error;
@@ -56,6 +65,16 @@ void SceneTest::Open(const std::string& name) {
 void MetaTest::SetDeviceMemory(int mb) {
     tw.world().Module<engine::Platform>().systemInfo() = engine::SystemInfo::Fixed(mb);
     tw.world().Module<RamCache>().RamSize = -1.0f;  // read again, as at the start of a run
+}
+
+void MetaTest::NoAdFill() {
+    engine::Platform& platform = tw.world().Module<engine::Platform>();
+    platform.ConfigureAds({}, 1, engine::AdTiming::GameTime);
+    for (engine::AdNetworkId network : {engine::AdNetworkId::Primary, engine::AdNetworkId::Mediation}) {
+        engine::AdNetworkSettings settings = platform.ads().settings().network(network);
+        settings.fillRate = 0.0f;
+        platform.ads().SetNetwork(network, settings);
+    }
 }
 
 int BusyCoins(const CoinsGenerator& generator) {

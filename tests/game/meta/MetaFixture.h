@@ -2,12 +2,14 @@
 // scene, and a fresh shared coin counter state for every test.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 #include "engine/core/Core.h"
+#include "engine/platform/AdPresenter.h"
 #include "tests/support/TestWorld.h"
 
 namespace game {
@@ -28,8 +30,16 @@ protected:
     engine::GameObject* Path(const std::string& path);
     /// Reports the device's memory as `mb`.
     void SetDeviceMemory(int mb);
+    /// A fresh ad service whose networks never fill: nothing loaded, nothing to come.
+    void NoAdFill();
+    /// Ads from now on are closed by the player `seconds` after they appear (no reward unless
+    /// the ad is that short).
+    void CloseAdsAfter(float seconds);
 
     engine::testing::TestWorld tw;
+
+private:
+    std::unique_ptr<engine::HeadlessAdPresenter> closingPresenter_;
 };
 
 /// The project's own scenes: the assets folder loaded, and a game scene opened by name.
