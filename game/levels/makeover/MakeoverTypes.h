@@ -3,7 +3,9 @@
 
 namespace game {
 
-/// The father choice (DadData, DadSceneHandler). Registers the meter's types first; idempotent.
+/// The father choice (DadData, DadSceneHandler) and the bride makeover (BrideMakeOverData,
+/// BridePickable, PickableHandlerBride, DressHolder, DressTwin,
+/// PlainBrideEnding). Registers the meter's types first; idempotent.
 void RegisterMakeoverTypes();
 
 }  // namespace game

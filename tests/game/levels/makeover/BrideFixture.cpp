@@ -1,0 +1,135 @@
+// The bride scene under test.
+#include "tests/game/levels/makeover/BrideFixture.h"
+
+#include <cstdio>
+
+#include "engine/core/Transform.h"
+#include "engine/platform/Platform.h"
+#include "engine/ui/Image.h"
+#include "game/core/GameManager.h"
+#include "game/services/ParticleManager.h"
+#include "tests/support/GameCues.h"
+
+namespace game::testing {
+namespace {
+
+constexpr float kStep = 0.02f;
+
+const char* const kEffectNames[] = {"HeartStream", "Poof", "HeartBrook", "ConfettiBlast", "Rain", "Wind"};
+
+// The sound table plays some cues under either of two clips, or under the clip bank's own name.
+std::string CueOf(const std::string& clip) {
+    if (clip == "Curse") return "Curse1";
+    if (clip == "Pick") return "Pick1";
+    if (clip == "Upgrade") return "MomUpgrade";
+    return clip;
+}
+
+}  // namespace
+
+const char* GroupName(BrideMakeOverType group) {
+    static const char* const kNames[] = {"Skirt", "Hairs", "UpperBody", "Shoes", "Crown"};
+    const int at = static_cast<int>(group);
+    return at >= 0 && at < 5 ? kNames[at] : "Outside";
+}
+
+BrideTest::BrideTest() : ShippedProjectTest(kStep) {}
+
+void BrideTest::Open() {
+    ASSERT_TRUE(tw.OpenScene("Bride Run", 3));
+    for (int i = 0; i < 30 && !engine::GameObject::Find("Bride Level 1"); ++i) tw.Step();
+    tw.Step(2);  // the content's spawners run
+    ASSERT_NE(engine::GameObject::Find("Bride Level 1"), nullptr) << "the level's track loads";
+    engine::GameObject* tables = engine::GameObject::Find("Bride Tables");
+    ASSERT_NE(tables, nullptr);
+    catalogue = tables->GetComponent<BrideMakeOverData>();
+    engine::GameObject* player = engine::GameObject::Find("Player");
+    ASSERT_NE(player, nullptr);
+    bride = player->GetComponent<PlayerMovement>();
+    ASSERT_TRUE(bride && bride->PrincessAnim);
+    anim = bride->PrincessAnim.get();
+    dress = anim->gameObject().GetComponent<DressHolder>();
+    bar = dynamic_cast<BarHandler*>(GameManager::Instance->playerBar.get());
+    ASSERT_TRUE(catalogue && dress && bar);
+    ASSERT_EQ(catalogue->Dress(), dress) << "the catalogue dresses the bride's own holder";
+    TakeCues();
+}
+
+PickableHandlerBride* BrideTest::PlaceItem(BrideMakeOverType group, int index, float z) {
+    world().BeginConstruction();
+    engine::GameObject* o = tw.Create(std::string("Test ") + GroupName(group) + " " + std::to_string(index));
+    o->transform().SetPosition({0.0f, 0.25f, z});
+    auto* spawner = o->AddComponent<PickableHandlerBride>();
+    spawner->type = group;
+    spawner->Index = index;
+    world().EndConstruction();
+    tw.Step();
+    return spawner;
+}
+
+void BrideTest::RunPast(float z) {
+    if (bride->TempStop) GameManager::Instance->startGame();
+    for (int frame = 0; frame < 1500 && bride->transform().position().z <= z && !bride->TempStop; ++frame) tw.Step();
+}
+
+void BrideTest::PlaceAt(float z) {
+    glm::vec3 at = bride->transform().position();
+    bride->transform().SetPosition({0.0f, at.y, z});
+}
+
+const DressHolder::Pieces& BrideTest::Pieces(BrideMakeOverType group) const {
+    switch (group) {
+        case BrideMakeOverType::Skirt: return dress->Skirt;
+        case BrideMakeOverType::Hairs: return dress->Hairs;
+        case BrideMakeOverType::UpperBody: return dress->UpperBody;
+        case BrideMakeOverType::Shoes: return dress->Shoes;
+        case BrideMakeOverType::Crown: return dress->Crowns;
+    }
+    return dress->Skirt;
+}
+
+std::vector<int> BrideTest::Shown(BrideMakeOverType group) const {
+    std::vector<int> shown;
+    const DressHolder::Pieces& pieces = Pieces(group);
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        if (pieces[i] && pieces[i]->activeSelf()) shown.push_back(static_cast<int>(i));
+    return shown;
+}
+
+void BrideTest::WearEverywhere(int index) {
+    for (BrideMakeOverType group : kGroups) {
+        const DressHolder::Pieces& pieces = Pieces(group);
+        for (std::size_t i = 0; i < pieces.size(); ++i) pieces[i]->SetActive(static_cast<int>(i) == index);
+    }
+}
+
+void BrideTest::SetFill(float fill) { bar->FillImg->SetFillAmount(fill); }
+
+Strings BrideTest::TakeCues() {
+    Strings taken;
+    for (const engine::AudioEvent& e : TakeAudioEvents()) {
+        if (e.kind != engine::AudioEvent::Kind::OneShot) continue;
+        char volume[16];
+        std::snprintf(volume, sizeof volume, "%g", static_cast<double>(e.volume));
+        taken.push_back("sound " + CueOf(e.clip) + " " + volume);
+    }
+    if (const ParticleManager* effects = ParticleManager::Instance.get()) {
+        for (const ParticleClass* entry : ShownEffects(*effects)) {
+            taken.push_back(std::string("particle ") + kEffectNames[static_cast<int>(entry->Type)]);
+            entry->particleHolder->SetActive(false);
+        }
+    }
+    return taken;
+}
+
+glm::vec3 BrideTest::PoofAt() const {
+    for (const ParticleClass& entry : ParticleManager::Instance->particleData)
+        if (entry.Type == ParticleType::Poof && entry.particleHolder) return entry.particleHolder->transform().position();
+    return glm::vec3(-1000.0f);
+}
+
+int BrideTest::Stored(const char* key) { return engine::Platform::Store().GetInt(key, 0); }
+
+void BrideTest::Store(const char* key, int value) { engine::Platform::Store().SetInt(key, value); }
+
+}  // namespace game::testing
