@@ -19,8 +19,8 @@ struct Rule {
 // are items too: run into the good ones, keep clear of the bad ones.
 constexpr Rule kRules[] = {
     {"Pickable", ThingKind::Item},  {"Hurdle", ThingKind::Item},        {"Booster", ThingKind::Item},
-    {"DadData", ThingKind::Item},   {"cashPick", ThingKind::Item},      {"GatesHandler", ThingKind::Doors},
-    {"FinishLine", ThingKind::Finish},
+    {"DadData", ThingKind::Item},   {"cashPick", ThingKind::Item},      {"BridePickable", ThingKind::Item},
+    {"GatesHandler", ThingKind::Doors}, {"FinishLine", ThingKind::Finish},
 };
 
 float Sign(float v) { return v > 0.0f ? 1.0f : (v < 0.0f ? -1.0f : 0.0f); }
@@ -70,6 +70,11 @@ float TrackReader::ItemGoodness(engine::World& world, const engine::GameObject& 
     if (type == "Booster") return NameOf(*item, "boostType") == "slow" ? -1.0f : 1.0f;
     if (type == "DadData") return GoodnessOfType(NameOf(*item, "type"));
     if (type == "cashPick") return IntOf(*item, "value") > 0 ? 1.0f : 0.0f;
+    // A dress item carries its catalogue entry's meter change once the catalogue has run.
+    if (type == "BridePickable") {
+        const float value = FloatOf(*item, "value");
+        return value != 0.0f ? Sign(value) : GoodnessOfType(NameOf(*item, "condition"));
+    }
     if (BoolOf(*item, "onlyCollide")) return GoodnessOfType(NameOf(*item, "itemType"));
     const std::string key = NameOf(*item, "item");
     for (engine::GameObject* holder : ObjectsWith(world, "PickableData")) {
