@@ -6,6 +6,7 @@
 #include "game/screens/ScreenTypes.h"
 #include "game/idle/IdleTypes.h"
 #include "game/levels/makeover/MakeoverTypes.h"
+#include "game/levels/snatch/SnatchTypes.h"
 #include "game/meta/MetaTypes.h"
 #include "game/meter/MeterTypes.h"
 #include "game/runner/RunnerTypes.h"
@@ -21,6 +22,7 @@ void RegisterGameTypes() {
     RegisterMeterTypes();
     RegisterIdleTypes();
     RegisterMakeoverTypes();
+    RegisterSnatchTypes();
     RegisterStairsTypes();
     RegisterScreenTypes();
 }
