@@ -20,6 +20,7 @@ struct Rule {
 constexpr Rule kRules[] = {
     {"Pickable", ThingKind::Item},  {"Hurdle", ThingKind::Item},        {"Booster", ThingKind::Item},
     {"DadData", ThingKind::Item},   {"cashPick", ThingKind::Item},      {"BridePickable", ThingKind::Item},
+    {"Civillian", ThingKind::Item},
     {"GatesHandler", ThingKind::Doors}, {"FinishLine", ThingKind::Finish},
 };
 
@@ -70,6 +71,8 @@ float TrackReader::ItemGoodness(engine::World& world, const engine::GameObject& 
     if (type == "Booster") return NameOf(*item, "boostType") == "slow" ? -1.0f : 1.0f;
     if (type == "DadData") return GoodnessOfType(NameOf(*item, "type"));
     if (type == "cashPick") return IntOf(*item, "value") > 0 ? 1.0f : 0.0f;
+    // Robbing a civilian fills the meter a little but sets it on her heels, and a catch ends the run.
+    if (type == "Civillian") return -1.0f;
     // A dress item carries its catalogue entry's meter change once the catalogue has run.
     if (type == "BridePickable") {
         const float value = FloatOf(*item, "value");
