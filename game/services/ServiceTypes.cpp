@@ -37,7 +37,8 @@ void RegisterServiceTypes() {
         engine::RegisterStruct<ParticleClass>("ParticleClass");
         engine::RegisterComponent<SoundManager>("SoundManager");
         engine::RegisterComponent<ParticleManager>("ParticleManager");
-        engine::RegisterComponent<AdsManager>("AdsManager");
+        // The service template holds the ads manager.
+        RegisterAdsTypes();
         return true;
     }();
     (void)done;
