@@ -170,6 +170,7 @@ TEST_F(AdsManagerTest, TheStartUpWaitsForTheNetworkInFifteenSecondStepsThenStart
     EXPECT_TRUE(service().startOptions(AdNetworkId::Mediation).testAds);
     EXPECT_TRUE(service().IsReady(AdNetworkId::Primary, AdKind::AppOpen)) << "the networks fill up once started";
     EXPECT_TRUE(service().IsReady(AdNetworkId::Mediation, AdKind::Rewarded));
+    EXPECT_FALSE(Showing(AdNetworkId::Mediation, AdKind::Banner)) << "no banner was asked for";
 
     ads->Initialize_AdNetworks();
     tw.RunSeconds(20.0f);
