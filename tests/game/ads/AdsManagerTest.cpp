@@ -219,6 +219,7 @@ struct RouteCase {
     float primaryFill, mediationFill;
     bool started;  // the start-up has run
     const char* served;
+    bool mediationUp = true;
 };
 
 TEST(AdsManagerRoutingTest, RewardedAdsComeFromTheMediationNetworkOnAGoodConnectionElseThePrimary) {
@@ -229,6 +230,7 @@ TEST(AdsManagerRoutingTest, RewardedAdsComeFromTheMediationNetworkOnAGoodConnect
         {"before the start-up", Q::Good, 4096, 1, 1, false, "primary"},
         {"mediation without fill", Q::Good, 4096, 1, 0, true, "primary"},
         {"primary without fill, poor connection", Q::Poor, 4096, 0, 1, true, nullptr},
+        {"mediation down at start-up", Q::Good, 4096, 1, 1, true, "primary", false},
     };
     for (const RouteCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -236,6 +238,9 @@ TEST(AdsManagerRoutingTest, RewardedAdsComeFromTheMediationNetworkOnAGoodConnect
         rig.platform().systemInfo() = engine::SystemInfo::Fixed(c.megabytes);
         rig.SetFill(AdNetworkId::Primary, c.primaryFill);
         rig.SetFill(AdNetworkId::Mediation, c.mediationFill);
+        engine::AdNetworkSettings mediation = rig.service().settings().mediation;
+        mediation.reachable = c.mediationUp;
+        rig.service().SetNetwork(AdNetworkId::Mediation, mediation);
         if (c.started) rig.StartNetworks();
         rig.platform().connection().SetQuality(c.quality);
         rig.analytics().Clear();
