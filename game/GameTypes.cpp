@@ -1,6 +1,7 @@
 // Registration of every game module.
 #include "game/GameTypes.h"
 
+#include "game/ads/AdsManager.h"
 #include "game/core/CoreTypes.h"
 #include "game/endings/stairs/StairsTypes.h"
 #include "game/screens/ScreenTypes.h"
@@ -17,6 +18,7 @@ namespace game {
 void RegisterGameTypes() {
     RegisterCoreTypes();
     RegisterServiceTypes();
+    RegisterAdsTypes();
     RegisterRunnerTypes();
     RegisterMetaTypes();
     RegisterMeterTypes();

@@ -38,6 +38,22 @@ Text* Label(GameObject& o, const std::string& text, float size, glm::vec4 color,
     return t;
 }
 
+// Corner or edge of the screen that a position names, as an anchor (0 left/bottom, 1 right/top).
+glm::vec2 Anchor(AdPosition position) {
+    switch (position) {
+        case AdPosition::TopLeft: return {0.0f, 1.0f};
+        case AdPosition::TopCenter: return {0.5f, 1.0f};
+        case AdPosition::TopRight: return {1.0f, 1.0f};
+        case AdPosition::Centered: return {0.5f, 0.5f};
+        case AdPosition::CenterLeft: return {0.0f, 0.5f};
+        case AdPosition::CenterRight: return {1.0f, 0.5f};
+        case AdPosition::BottomLeft: return {0.0f, 0.0f};
+        case AdPosition::BottomCenter: return {0.5f, 0.0f};
+        case AdPosition::BottomRight: return {1.0f, 0.0f};
+    }
+    return {0.5f, 0.0f};
+}
+
 const char* Headline(AdKind kind) {
     switch (kind) {
         case AdKind::Rewarded: return "Rewarded video";
@@ -125,6 +141,7 @@ void AdOverlay::Finish(bool watched) {
 
 void AdOverlay::Update() {
     UpdateBanner();
+    UpdateMediumRectangle();
     if (!finished_) return;
     if (!overlay_) {  // something destroyed the overlay: the ad is gone, unseen to the end
         Finish(false);
@@ -158,6 +175,31 @@ void AdOverlay::UpdateBanner() {
     } else if (!up && banner_) {
         Destroy(banner_.get());
         banner_ = nullptr;
+    }
+}
+
+void AdOverlay::UpdateMediumRectangle() {
+    AdService& ads = Platform::Get().ads();
+    const bool up = ads.IsViewShowing(AdNetworkId::Primary, AdKind::MediumRectangle);
+    if (up && !mrec_) {
+        GameObject* root = world_.CreateObject("Ad Medium Rectangle");
+        root->AddComponent<Canvas>()->sortOrder = kOverlaySortOrder - 1;
+        DontDestroyOnLoad(root);
+        // Inside its corner or edge, clear of the banner strip along the bottom.
+        const glm::vec2 anchor = Anchor(ads.ViewPosition(AdNetworkId::Primary, AdKind::MediumRectangle));
+        const glm::vec2 inward{(0.5f - anchor.x) * 2.0f * 30.0f, anchor.y == 0.0f ? 150.0f : (0.5f - anchor.y) * 2.0f * 30.0f};
+        GameObject* card = Node(world_, "Card", root, anchor, anchor, inward, {825, 690});
+        card->GetComponent<RectNode>()->pivot = anchor;
+        auto* image = card->AddComponent<Image>();
+        image->sprite = "rounded";
+        image->color = {0.98f, 0.9f, 0.96f, 0.97f};
+        image->raycastTarget = false;  // the game under it keeps its touches
+        Label(*Node(world_, "Text", card, {0, 0}, {1, 1}, {0, 0}, {0, 0}), "Ad  ·  Petal Garden: grow and share", 44,
+              {0.35f, 0.2f, 0.4f, 1}, false);
+        mrec_ = root;
+    } else if (!up && mrec_) {
+        Destroy(mrec_.get());
+        mrec_ = nullptr;
     }
 }
 

@@ -1,7 +1,8 @@
 // The full-screen ad as a player sees it on the desktop: a dimmed screen with the simulated ad,
 // a countdown and a close control. Rewarded ads may be closed early, which forfeits the reward;
 // other ads offer the close control once their countdown ends. A banner strip shows along the
-// bottom while a network's banner is up. As on a phone, where the ad takes the screen from the
+// bottom while a network's banner is up, and a card where the medium rectangle was made while
+// it is up. As on a phone, where the ad takes the screen from the
 // game, the game's time stands still while a full-screen ad is up. Headless runs keep the
 // service's own presenter.
 #pragma once
@@ -37,6 +38,7 @@ private:
     void Finish(bool watched);
     GameObject* Build(AdKind kind);
     void UpdateBanner();
+    void UpdateMediumRectangle();
     double Now() const;
 
     World& world_;
@@ -48,6 +50,7 @@ private:
     Ref<GameObject> closeControl_;
     Ref<Text> countdown_;
     Ref<GameObject> banner_;
+    Ref<GameObject> mrec_;
 };
 
 }  // namespace engine

@@ -211,11 +211,17 @@ int RunApplication(int argc, const char* const* argv, const AppSetup& setup) {
     std::uint64_t frames = 0;
     std::vector<PointerEvent> pointers;
     auto last = std::chrono::steady_clock::now();
+    // A minimised window is the desktop's paused application; restoring it resumes.
+    bool paused = false;
     while (!ShouldStop(world, options, frames, world.time().time)) {
         if (window && !options.headless) {
             pointers.clear();
             const WindowEvents events = window->PollEvents(pointers);
             if (events.quit) break;
+            if (events.minimized && *events.minimized != paused) {
+                paused = *events.minimized;
+                world.SendApplicationPause(paused);
+            }
             for (const PointerEvent& e : pointers) world.Module<UiInput>().Inject(e);
         }
         if (options.headless) {

@@ -20,6 +20,7 @@ const char* AdFailureName(AdFailure failure) {
         case AdFailure::NoFill: return "no fill";
         case AdFailure::Busy: return "busy";
         case AdFailure::NotFullScreen: return "not a full-screen ad";
+        case AdFailure::InvalidKey: return "invalid SDK key";
     }
     return "none";
 }
@@ -61,6 +62,26 @@ void AdService::SetPresenter(AdPresenter* presenter) { presenter_ = presenter ? 
 void AdService::Post(std::function<void()> job) {
     dispatcher_.Post([alive = std::weak_ptr<int>(alive_), job = std::move(job)] {
         if (alive.lock()) job();
+    });
+}
+
+// --- start-up ---
+
+void AdService::Start(AdNetworkId network, const AdStartOptions& options, std::function<void(bool, AdFailure)> done) {
+    AdFailure failure = AdFailure::None;
+    if (!connection_.reachable() || !settings_.network(network).reachable)
+        failure = AdFailure::Unreachable;
+    else if (network == AdNetworkId::Mediation && !IsValidSdkKey(options.sdkKey))
+        failure = AdFailure::InvalidKey;
+    Post([this, network, options, failure, done = std::move(done)] {
+        const bool started = failure == AdFailure::None;
+        if (started) {
+            started_[static_cast<int>(network)] = true;
+            startOptions_[static_cast<int>(network)] = options;
+        } else {
+            Log::Warning(Concat("ad network ", AdNetworkName(network), " did not start: ", AdFailureName(failure)));
+        }
+        if (done) done(started, failure);
     });
 }
 
@@ -166,6 +187,24 @@ void AdService::Deliver(std::uint64_t id) {
     slot.waiting.clear();
     for (auto& callback : waiting)
         if (callback) callback(result);
+    if (!IsFullScreen(result.kind) && !result.loaded) {
+        // Nothing to show: the view is gone, and the next show makes a new one.
+        View& view = ViewFor(result.network, result.kind);
+        view.showing = view.wanted = view.made = false;
+    }
+    loaded.Invoke(result);
+    AutoShow(result);
+}
+
+void AdService::AutoShow(const AdLoadResult& result) {
+    if (result.kind != AdKind::AppOpen || !result.loaded || busy_) return;
+    if (!appOpenAutoShow_[static_cast<int>(result.network)] || !IsReady(result.network, AdKind::AppOpen)) return;
+    busy_ = true;
+    Present(result.network, AdKind::AppOpen, {});
+}
+
+void AdService::SetAppOpenAutoShow(AdNetworkId network, bool autoShow) {
+    appOpenAutoShow_[static_cast<int>(network)] = autoShow;
 }
 
 void AdService::Update() {
@@ -203,7 +242,7 @@ void AdService::Fail(AdShowCallbacks& callbacks, AdFailure failure) {
 }
 
 void AdService::Show(AdNetworkId network, AdKind kind, AdShowCallbacks callbacks) {
-    if (kind == AdKind::Banner) return Fail(callbacks, AdFailure::NotFullScreen);
+    if (!IsFullScreen(kind)) return Fail(callbacks, AdFailure::NotFullScreen);
     if (busy_) return Fail(callbacks, AdFailure::Busy);
     busy_ = true;
     if (IsReady(network, kind)) return Present(network, kind, std::move(callbacks));
@@ -215,7 +254,7 @@ void AdService::Show(AdNetworkId network, AdKind kind, AdShowCallbacks callbacks
 }
 
 void AdService::Show(AdKind kind, AdShowCallbacks callbacks) {
-    if (kind == AdKind::Banner) return Fail(callbacks, AdFailure::NotFullScreen);
+    if (!IsFullScreen(kind)) return Fail(callbacks, AdFailure::NotFullScreen);
     if (busy_) return Fail(callbacks, AdFailure::Busy);
     for (AdNetworkId network : {AdNetworkId::Primary, AdNetworkId::Mediation}) {
         if (IsReady(network, kind)) {
@@ -245,28 +284,62 @@ void AdService::Present(AdNetworkId network, AdKind kind, AdShowCallbacks callba
     });
 }
 
-// --- banners ---
+// --- banners and medium rectangles ---
 
-void AdService::ShowBanner(AdNetworkId network, std::function<void(AdFailure)> onFailed) {
-    Banner& banner = banners_[static_cast<int>(network)];
-    banner.wanted = true;
-    if (IsReady(network, AdKind::Banner)) {
-        banner.showing = true;
+void AdService::ShowView(AdNetworkId network, AdKind kind, AdPosition position, std::function<void(AdFailure)> onFailed) {
+    if (IsFullScreen(kind)) {
+        if (onFailed) Post([onFailed = std::move(onFailed)] { onFailed(AdFailure::NotFullScreen); });
         return;
     }
-    Load(network, AdKind::Banner, [this, network, onFailed = std::move(onFailed)](const AdLoadResult& r) {
-        Banner& b = banners_[static_cast<int>(network)];
+    View& view = ViewFor(network, kind);
+    if (!view.made) {
+        view.made = true;
+        view.position = position;
+    }
+    view.wanted = true;
+    if (IsReady(network, kind)) {
+        view.showing = true;
+        return;
+    }
+    Load(network, kind, [this, network, kind, onFailed = std::move(onFailed)](const AdLoadResult& r) {
+        View& v = ViewFor(network, kind);
         if (r.loaded) {
-            b.showing = b.wanted;
-        } else if (b.wanted) {
-            b.wanted = false;
+            v.showing = v.wanted;
+        } else if (v.wanted) {
+            v.wanted = false;
             if (onFailed) onFailed(r.failure);
         }
     });
 }
 
-void AdService::HideBanner(AdNetworkId network) { banners_[static_cast<int>(network)] = {}; }
+void AdService::HideView(AdNetworkId network, AdKind kind) {
+    View& view = ViewFor(network, kind);
+    view.showing = false;
+    view.wanted = false;
+}
 
-bool AdService::IsBannerShowing(AdNetworkId network) const { return banners_[static_cast<int>(network)].showing; }
+void AdService::DestroyView(AdNetworkId network, AdKind kind) {
+    if (IsFullScreen(kind)) return;
+    View& view = ViewFor(network, kind);
+    view.showing = view.wanted = view.made = false;
+    SlotFor(network, kind).ready = false;
+}
+
+void AdService::RefreshView(AdNetworkId network, AdKind kind) {
+    if (IsFullScreen(kind) || !ViewFor(network, kind).made || IsLoading(network, kind)) return;
+    Request(network, kind);
+}
+
+bool AdService::IsViewShowing(AdNetworkId network, AdKind kind) const { return ViewFor(network, kind).showing; }
+
+AdPosition AdService::ViewPosition(AdNetworkId network, AdKind kind) const { return ViewFor(network, kind).position; }
+
+void AdService::ShowBanner(AdNetworkId network, std::function<void(AdFailure)> onFailed) {
+    ShowView(network, AdKind::Banner, AdPosition::BottomCenter, std::move(onFailed));
+}
+
+void AdService::HideBanner(AdNetworkId network) { HideView(network, AdKind::Banner); }
+
+bool AdService::IsBannerShowing(AdNetworkId network) const { return IsViewShowing(network, AdKind::Banner); }
 
 }  // namespace engine

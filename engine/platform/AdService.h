@@ -1,10 +1,11 @@
-// The simulated ad-mediation service: a primary and a mediation network that load banners,
-// interstitials, rewarded and app-open ads, and show the full-screen ones through an
-// AdPresenter. Loads are answered by a worker thread after the network's latency; every
-// callback reaches the game through the main-loop dispatcher, never directly from the worker.
+// The simulated ad-mediation service: a primary and a mediation network that start up, load
+// banners, medium rectangles, interstitials, rewarded and app-open ads, and show the
+// full-screen ones through an AdPresenter. Loads are answered by a worker thread after the
+// network's latency; every callback reaches the game through the main-loop dispatcher, never
+// directly from the worker.
 //
-// Index: settings and presenter · loading (one network, or primary then mediation) · showing
-// full-screen ads · banners · the per-frame Update.
+// Index: settings and presenter · start-up · loading (one network, or primary then mediation)
+// · showing full-screen ads · banners and medium rectangles · the per-frame Update.
 #pragma once
 
 #include <array>
@@ -14,9 +15,11 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/Random.h"
 #include "engine/platform/AdPresenter.h"
 #include "engine/platform/AdSettings.h"
@@ -31,7 +34,16 @@ enum class AdFailure {
     Unreachable,    ///< no connection, or the network is down
     NoFill,         ///< the network had no ad for this request
     Busy,           ///< a full-screen ad is already being shown or prepared
-    NotFullScreen,  ///< Show was asked for a banner
+    NotFullScreen,  ///< Show was asked for a banner or medium rectangle
+    InvalidKey,     ///< the mediation network was started without a valid SDK key
+};
+
+/// What a network is started with.
+struct AdStartOptions {
+    std::string sdkKey;  ///< checked by the mediation network only
+    bool personalizedAds = true;
+    bool isForFamily = false;
+    bool testAds = false;
 };
 
 const char* AdFailureName(AdFailure failure);
@@ -84,6 +96,15 @@ public:
     void SetPresenter(AdPresenter* presenter);
     AdPresenter& presenter() { return *presenter_; }
 
+    /// Starts `network`; `done(started)` runs at the next drain. The mediation network needs a
+    /// valid SDK key; neither starts without a connection or while it is down. Ads load whether
+    /// or not a network has started: keeping ads off a network that has not is the caller's
+    /// business, as with real networks that queue early requests.
+    void Start(AdNetworkId network, const AdStartOptions& options, std::function<void(bool started, AdFailure)> done = {});
+    bool IsStarted(AdNetworkId network) const { return started_[static_cast<int>(network)]; }
+    /// The options of the last successful Start.
+    const AdStartOptions& startOptions(AdNetworkId network) const { return startOptions_[static_cast<int>(network)]; }
+
     /// Asks `network` for an ad of `kind`. The callback runs once with the answer: at once-ish
     /// (next drain) when one is ready already; joined to a load already under way; else after
     /// the network's latency. A loaded ad stays ready until it is shown.
@@ -94,6 +115,8 @@ public:
     /// Either network has one ready.
     bool IsReady(AdKind kind) const;
     bool IsLoading(AdNetworkId network, AdKind kind) const;
+    /// Raised on the main thread with every load answer, after the callbacks waiting for it.
+    Event<const AdLoadResult&> loaded;
 
     /// Shows a full-screen ad from `network`, loading one first when none is ready.
     void Show(AdNetworkId network, AdKind kind, AdShowCallbacks callbacks);
@@ -101,10 +124,27 @@ public:
     void Show(AdKind kind, AdShowCallbacks callbacks);
     /// A full-screen ad is being prepared or is on screen.
     bool busy() const { return busy_; }
+    /// When on, an app-open ad of `network` that finishes loading is shown at once (unless
+    /// another full-screen ad is up). Off by default.
+    void SetAppOpenAutoShow(AdNetworkId network, bool autoShow);
 
-    /// Puts `network`'s banner on screen, loading it when needed; `onFailed` when it cannot.
+    /// Views are banners and medium rectangles. Puts `network`'s view of `kind` on screen,
+    /// loading it when needed; `onFailed` when it cannot. A view is placed at `position` when
+    /// it is made (its first show, or the first after DestroyView) and stays there.
+    void ShowView(AdNetworkId network, AdKind kind, AdPosition position, std::function<void(AdFailure)> onFailed = {});
+    /// Takes it off (also cancels a show still loading). The view stays loaded.
+    void HideView(AdNetworkId network, AdKind kind);
+    /// Takes it off and throws it away: the next show loads a new one.
+    void DestroyView(AdNetworkId network, AdKind kind);
+    /// Loads the view again, as networks do every so often; a failed reload takes it off
+    /// the screen (the `loaded` event tells).
+    void RefreshView(AdNetworkId network, AdKind kind);
+    bool IsViewShowing(AdNetworkId network, AdKind kind) const;
+    /// Where the view was made; bottom-centre before it ever was.
+    AdPosition ViewPosition(AdNetworkId network, AdKind kind) const;
+
+    /// The banner as a view at the bottom centre.
     void ShowBanner(AdNetworkId network, std::function<void(AdFailure)> onFailed = {});
-    /// Takes it off (also cancels a ShowBanner still loading). The banner stays loaded.
     void HideBanner(AdNetworkId network);
     bool IsBannerShowing(AdNetworkId network) const;
 
@@ -118,9 +158,11 @@ private:
         bool loading = false;
         std::vector<LoadCallback> waiting;
     };
-    struct Banner {
+    struct View {
         bool showing = false;
         bool wanted = false;
+        bool made = false;
+        AdPosition position = AdPosition::BottomCenter;
     };
     // Shared with the worker, which sets `posted` once the answer is in the dispatcher's queue.
     struct Flag {
@@ -139,6 +181,9 @@ private:
 
     Slot& SlotFor(AdNetworkId n, AdKind k) { return slots_[static_cast<int>(n)][static_cast<int>(k)]; }
     const Slot& SlotFor(AdNetworkId n, AdKind k) const { return slots_[static_cast<int>(n)][static_cast<int>(k)]; }
+    View& ViewFor(AdNetworkId n, AdKind k) { return views_[static_cast<int>(n)][k == AdKind::MediumRectangle ? 1 : 0]; }
+    const View& ViewFor(AdNetworkId n, AdKind k) const { return views_[static_cast<int>(n)][k == AdKind::MediumRectangle ? 1 : 0]; }
+    void AutoShow(const AdLoadResult& result);
     void Request(AdNetworkId network, AdKind kind);
     void Arrived(std::uint64_t id);
     void Deliver(std::uint64_t id);
@@ -158,7 +203,10 @@ private:
     std::unique_ptr<HeadlessAdPresenter> defaultPresenter_;
     AdPresenter* presenter_;
     std::array<std::array<Slot, kAdKindCount>, kAdNetworkCount> slots_{};
-    std::array<Banner, kAdNetworkCount> banners_{};
+    std::array<std::array<View, 2>, kAdNetworkCount> views_{};  // banner, medium rectangle
+    std::array<bool, kAdNetworkCount> started_{};
+    std::array<AdStartOptions, kAdNetworkCount> startOptions_{};
+    std::array<bool, kAdNetworkCount> appOpenAutoShow_{};
     std::map<std::uint64_t, Pending> pending_;  // by request id, so due answers go in request order
     std::uint64_t nextId_ = 1;
     bool busy_ = false;

@@ -18,8 +18,30 @@ const char* AdKindName(AdKind kind) {
         case AdKind::Interstitial: return "interstitial";
         case AdKind::Rewarded: return "rewarded";
         case AdKind::AppOpen: return "app-open";
+        case AdKind::MediumRectangle: return "mrec";
     }
     return "banner";
+}
+
+const char* AdPositionName(AdPosition position) {
+    switch (position) {
+        case AdPosition::TopLeft: return "top-left";
+        case AdPosition::TopCenter: return "top-centre";
+        case AdPosition::TopRight: return "top-right";
+        case AdPosition::Centered: return "centre";
+        case AdPosition::CenterLeft: return "centre-left";
+        case AdPosition::CenterRight: return "centre-right";
+        case AdPosition::BottomLeft: return "bottom-left";
+        case AdPosition::BottomCenter: return "bottom-centre";
+        case AdPosition::BottomRight: return "bottom-right";
+    }
+    return "bottom-centre";
+}
+
+bool IsValidSdkKey(std::string_view key) {
+    return key.size() == kSdkKeyLength && std::all_of(key.begin(), key.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+           });
 }
 
 const char* AdNetworkName(AdNetworkId network) { return network == AdNetworkId::Primary ? "primary" : "mediation"; }
@@ -29,7 +51,8 @@ float AdSettings::Seconds(AdKind kind) const {
         case AdKind::Interstitial: return interstitialSeconds;
         case AdKind::Rewarded: return rewardedSeconds;
         case AdKind::AppOpen: return appOpenSeconds;
-        case AdKind::Banner: break;
+        case AdKind::Banner:
+        case AdKind::MediumRectangle: break;
     }
     return 0.0f;
 }
@@ -123,8 +146,17 @@ bool LoadAdSettings(const std::filesystem::path& file, AdSettings& settings, std
                            {"rewarded", Number(read.rewardedSeconds, 0, 120)},
                            {"appOpen", Number(read.appOpenSeconds, 0, 120)}});
     };
-    const std::string problem = ReadObject(
-        root, "", {{"primary", Network(read.primary)}, {"mediation", Network(read.mediation)}, {"durations", durations}});
+    const Reader sdkKey = [&read](const Json& v, const std::string& path) -> std::string {
+        if (!v.is_string() || !IsValidSdkKey(v.get<std::string>()))
+            return path + " must be " + std::to_string(kSdkKeyLength) + " letters and digits";
+        read.sdkKey = v.get<std::string>();
+        return {};
+    };
+    const std::string problem = ReadObject(root, "",
+                                           {{"primary", Network(read.primary)},
+                                            {"mediation", Network(read.mediation)},
+                                            {"durations", durations},
+                                            {"sdkKey", sdkKey}});
     if (!problem.empty()) {
         error = name + ": " + problem;
         return false;

@@ -1,22 +1,37 @@
 // How the simulated ad networks behave: whether each is reachable, how often it fills a
-// request, how long a load takes, and how long each full-screen ad runs. Read from
-// assets/ads.json; the command line overrides single values.
+// request, how long a load takes, and how long each full-screen ad runs; and the mediation
+// service's SDK key. Read from assets/ads.json; the command line overrides single values.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
-enum class AdKind { Banner, Interstitial, Rewarded, AppOpen };
+/// Banners and medium rectangles stay on screen beside the game; the others take the screen.
+enum class AdKind { Banner, Interstitial, Rewarded, AppOpen, MediumRectangle };
 enum class AdNetworkId { Primary, Mediation };
+/// Where a banner or medium rectangle sits on the screen.
+enum class AdPosition { TopLeft, TopCenter, TopRight, Centered, CenterLeft, CenterRight, BottomLeft, BottomCenter, BottomRight };
 
-inline constexpr int kAdKindCount = 4;
+inline constexpr int kAdKindCount = 5;
 inline constexpr int kAdNetworkCount = 2;
 
 const char* AdKindName(AdKind kind);
 const char* AdNetworkName(AdNetworkId network);
+const char* AdPositionName(AdPosition position);
+/// Interstitial, rewarded and app-open ads.
+constexpr bool IsFullScreen(AdKind kind) {
+    return kind == AdKind::Interstitial || kind == AdKind::Rewarded || kind == AdKind::AppOpen;
+}
+
+/// Length of the mediation service's SDK key.
+inline constexpr std::size_t kSdkKeyLength = 86;
+/// 86 ASCII letters and digits: the only keys the mediation service accepts.
+bool IsValidSdkKey(std::string_view key);
 
 struct AdNetworkSettings {
     bool reachable = true;
@@ -31,6 +46,8 @@ struct AdSettings {
     float interstitialSeconds = 5.0f;
     float rewardedSeconds = 15.0f;
     float appOpenSeconds = 5.0f;
+    /// The mediation service's SDK key; the mediation network starts only with a valid one.
+    std::string sdkKey;
 
     AdNetworkSettings& network(AdNetworkId id) { return id == AdNetworkId::Primary ? primary : mediation; }
     const AdNetworkSettings& network(AdNetworkId id) const { return id == AdNetworkId::Primary ? primary : mediation; }
@@ -56,7 +73,8 @@ AdSettings ApplyAdOverrides(AdSettings settings, const AdOverrides& overrides);
 /// Reads an ads.json file:
 ///   {"primary":   {"reachable": true, "fillRate": 1.0, "loadLatencySeconds": 1.0},
 ///    "mediation": {"reachable": true, "fillRate": 1.0, "loadLatencySeconds": 1.0},
-///    "durations": {"interstitial": 5, "rewarded": 15, "appOpen": 5}}
+///    "durations": {"interstitial": 5, "rewarded": 15, "appOpen": 5},
+///    "sdkKey": "<86 letters and digits>"}
 /// Every key is optional and keeps the default above. False, with `error` naming the file and
 /// the key, for a file that is missing, not JSON, has an unknown key or a value of the wrong
 /// type or out of range; `settings` is then untouched.

@@ -138,6 +138,9 @@ WindowEvents Window::PollEvents(std::vector<PointerEvent>& pointers) {
         } else if (e.type == SDL_WINDOWEVENT &&
                    (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)) {
             result.resized = true;
+        } else if (e.type == SDL_WINDOWEVENT &&
+                   (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_RESTORED)) {
+            result.minimized = e.window.event == SDL_WINDOWEVENT_MINIMIZED;
         } else {
             PointerEvent p;
             if (TranslatePointer(e, p)) pointers.push_back(p);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -32,6 +33,8 @@ struct WindowOptions {
 struct WindowEvents {
     bool quit = false;
     bool resized = false;
+    /// Minimised (true) or brought back (false) during the poll; the last such change counts.
+    std::optional<bool> minimized;
     ScreenSize size;
 };
 

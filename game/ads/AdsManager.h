@@ -1,29 +1,34 @@
-// The ad operations gameplay calls, on the platform's ad-mediation service: a rewarded ad with a
-// callback when the reward is earned, an interstitial between screens, the bottom banner, and
-// the device's memory size that decides which costly effects run.
+// The ads manager: the ad operations gameplay calls, paced and routed between the primary and
+// the mediation network of the platform's ad-mediation service, and the start-up of the ad
+// services once the network is reachable.
 //
 // Rewarded and interstitial requests prefer the mediation network when the connection is good
 // and fall back to the primary one; a rewarded request with neither offers an interstitial in
 // its place. Every answer reaches the game on the main thread, through the dispatcher.
 //
-//   AdsManager::Ram(), IsLowMemoryDevice()    memory in GB with one decimal, read once per run
-//   Instance()                                the manager (one per run; survives scene loads)
-//   ShowRewarded / ShowInterstitial            full-screen ads by placement name
-//   ShowBanner / HideBanner                    the bottom banner
-//   HasRewarded / HasInterstitial / ReadyForNextInterstitial
+//   AdsManager::Ram(), IsLowMemoryDevice()     memory in GB with one decimal, read once per run
+//   Instance()                                 the manager (one per run; survives scene loads)
+//   Initialize_AdNetworks()                    start-up, called by the splash screen
+//   ShowRewarded / ShowInterstitial(_Static)   full-screen ads by placement name
+//   ShowAppOpen / SetAppOpenAutoShow            app-open ads (also on return from pause)
+//   ShowBanner / HideBanner / DestroyBanner     the bottom banner
+//   ShowMREC / HideMREC / DestroyMREC / RepositionMREC, HideAllBanners / ResumeAllBanners
+//   HasRewarded / HasInterstitial / ReadyForNextInterstitial, RateUsLink
 #pragma once
 
 #include <functional>
 #include <string>
 
+#include "engine/core/Event.h"
+#include "engine/core/Routine.h"
 #include "engine/core/WorldModule.h"
+#include "engine/data/SceneEvent.h"
 #include "engine/platform/AdSettings.h"
 #include "game/ads/SingletonX.h"
 
 namespace engine {
-template <class C>
-class TypeBuilder;
-}
+struct AdLoadResult;
+}  // namespace engine
 
 namespace game {
 
@@ -41,6 +46,20 @@ inline constexpr const char* kNoInternetToast = "Sorry, No Internet Connection!"
 
 class AdsManager : public SingletonX<AdsManager> {
 public:
+    // Handed to both networks when they start.
+    bool PersonalizedAds = true;
+    bool IsForFamily = false;
+    bool TestAds = false;
+    /// The primary network's application id.
+    std::string AppID;
+    /// This application's identifier in the app store (the `id` of RateUsLink).
+    std::string ApplicationIdentifier = "com.example.motherrunner";
+
+    /// Where the primary banner, the medium rectangle and the mediation banner are made.
+    engine::AdPosition BannerPosition = engine::AdPosition::BottomCenter;
+    engine::AdPosition MrecPosition = engine::AdPosition::BottomLeft;
+    engine::AdPosition MediationBannerPosition = engine::AdPosition::BottomCenter;
+
     /// Web address of the privacy policy, opened from the splash and settings screens.
     std::string PrivacyPolicy;
     /// Web address of the studio's other games.
@@ -58,6 +77,10 @@ public:
     /// Seconds between app-open ads. 5 by default.
     int NextAppOpenDelay = 5;
 
+    /// Raised on the main thread when the primary or the mediation network has started.
+    inline static engine::Event<> PrimaryInitialized;
+    inline static engine::Event<> MediationInitialized;
+
     /// The device's memory in gigabytes with one decimal: megabytes / 102.4, rounded up, / 10
     /// (3072 MB gives 3.0, 2900 MB gives 2.9). Computed on the first call and kept for the run.
     /// Needs a current world.
@@ -73,17 +96,49 @@ public:
     /// an ad comes. `UserReward` may be empty; it runs only when an interstitial was shown and
     /// closed. With a callback and no ad, the player sees a toast.
     void ShowInterstitial(std::function<void()> UserReward, const std::string& placementName);
-    /// Shows the mediation banner when it has loaded, else the primary one.
+    /// The same without a callback, and from the primary network only.
+    void ShowInterstitial_Static(const std::string& placementName);
+
+    /// An app-open ad from the primary network, once game time is past AppOpenTimer; then
+    /// AppOpenTimer moves NextAppOpenDelay on. Also runs when the game returns from pause.
+    void ShowAppOpen();
+    /// Puts the next app-open ad NextAppOpenDelay off from now.
+    void ExtendAppOpenTime();
+    /// Whether the primary network shows an app-open ad as soon as one loads.
+    void SetAppOpenAutoShow(bool autoShow);
+
+    /// Puts the next interstitial NextInterstitialDelay off from now.
+    void ExtendInterstitialTime();
+    /// The next interstitial may come at once.
+    void ResetInterstitialTime();
+
+    /// Shows the mediation banner when that network has started and its banner has loaded,
+    /// else the primary one.
     void ShowBanner();
     /// Hides both banners.
     void HideBanner();
+    /// Hides the mediation banner and throws the primary one away.
+    void DestroyBanner();
+    /// The primary network's medium rectangle.
+    void ShowMREC();
+    void HideMREC();
+    void DestroyMREC();
+    /// Moves the medium rectangle: a new position throws it away so that the next show makes
+    /// it there. The same position changes nothing.
+    void RepositionMREC(engine::AdPosition position);
+    /// Hides both banners and the medium rectangle, remembering which were up.
+    void HideAllBanners();
+    /// Shows again those HideAllBanners took down.
+    void ResumeAllBanners();
 
-    /// Starts the networks' loading once per run: an interstitial and a rewarded ad are asked
-    /// for (primary first, then mediation) so that the first requests find one ready. Later
-    /// calls do nothing.
+    /// Starts the ad services once per run: waits for the network (testing again every 15 s
+    /// of real time), fetches the remote ad settings, starts the primary network, then, on a
+    /// device big enough for it, the mediation network. Later calls do nothing.
     void Initialize_AdNetworks();
     /// Initialize_AdNetworks has run.
     bool initialized() const { return initialized_; }
+    /// The mediation network has started and may serve.
+    bool mediationStarted() const;
 
     /// Either network has an interstitial ready (nothing is requested) and one is due.
     bool HasInterstitial() const;
@@ -91,26 +146,57 @@ public:
     bool HasRewarded() const;
     /// An interstitial is due: game time is past InterstitialTimer.
     bool ReadyForNextInterstitial() const;
+    /// The app store's page of this application.
+    std::string RateUsLink() const;
+    /// The mediation service's SDK key, from the ad settings.
+    static std::string SdkKey();
 
     void Awake() override;
     void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
 
     static void Reflect(engine::TypeBuilder<AdsManager>& t);
 
 private:
     bool initialized_ = false;
+    // What this manager asked to have on screen.
+    bool primaryBannerShowing_ = false;
+    bool mediationBannerShowing_ = false;
+    bool mrecShowing_ = false;
+    // What HideAllBanners took down.
+    bool resumePrimaryBanner_ = false;
+    bool resumeMediationBanner_ = false;
+    bool resumeMrec_ = false;
 
+    engine::Routine StartUp();
+    void StartPrimary();
+    void StartMediation();
+    void InstallBannerHandOver();
+    void OnViewLoaded(const engine::AdLoadResult& result);
     void CheckInterstitialCount();
-    // The mediation network serves this device: over 2 GB, or from 1 GB when the remote
-    // settings allow it on small devices.
-    bool MediationServes() const;
-    // Checks the connection, then lets `present` show the ad from the network to try first.
-    void AfterConnectionCheck(std::function<void(AdsManager&, bool mediationFirst)> present);
+    void RequestInterstitial(std::function<void()> onClosed, const std::string& placement, bool mediationAllowed);
+    // Checks the connection, then lets `present` show the ad; `pingIsFine` is a good connection.
+    void AfterConnectionCheck(std::function<void(AdsManager&, bool pingIsFine)> present);
     void PresentInterstitial(bool mediationFirst, std::function<void()> onClosed, std::string placement);
     void PresentRewarded(bool mediationFirst, std::function<void()> onReward, std::string placement);
     // A rewarded request that found no rewarded ad: an interstitial in its place, or a toast.
     void RewardOnInterstitial(std::function<void()> onReward, const std::string& placement);
     void ReportShown(engine::AdKind kind, engine::AdNetworkId network, const std::string& placement);
 };
+
+/// A scene button's way to a rewarded ad: CallRewardedAd asks for one under PlacementName and
+/// invokes OnRewardComplete once it is earned.
+class RewardedAdAdapter : public engine::Component {
+public:
+    std::string PlacementName;
+    engine::SceneEvent OnRewardComplete;
+
+    void CallRewardedAd();
+
+    static void Reflect(engine::TypeBuilder<RewardedAdAdapter>& t);
+};
+
+/// Registers AdPosition, AdsManager and RewardedAdAdapter (idempotent).
+void RegisterAdsTypes();
 
 }  // namespace game

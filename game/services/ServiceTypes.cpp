@@ -48,7 +48,8 @@ void RegisterServiceTypes() {
         engine::RegisterStruct<ParticleClass>("ParticleClass");
         engine::RegisterComponent<SoundManager>("SoundManager");
         engine::RegisterComponent<ParticleManager>("ParticleManager");
-        engine::RegisterComponent<AdsManager>("AdsManager");
+        // The service template holds the ads manager.
+        RegisterAdsTypes();
         engine::RegisterComponent<PerformanceHandler>("PerformanceHandler");
         engine::RegisterEnum<AnimationType>("AnimationType", {{"Enter", 0},
                                                               {"Fade", 1},

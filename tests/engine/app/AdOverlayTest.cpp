@@ -115,5 +115,21 @@ TEST_F(AdOverlayTest, AnOverlayDestroyedFromOutsideEndsTheAdUnwatched) {
     EXPECT_EQ(finished, std::vector<bool>{false});
 }
 
+TEST_F(AdOverlayTest, TheMediumRectangleShowsInTheCornerItWasMadeInAndGoesWithIt) {
+    AdService& ads = tw.world().Module<Platform>().ads();
+    ads.ShowView(AdNetworkId::Primary, AdKind::MediumRectangle, AdPosition::TopRight);
+    tw.RunSeconds(1.5f);
+    GameObject* card = FindObjectByPath(tw.world(), "Ad Medium Rectangle/Card");
+    ASSERT_NE(card, nullptr);
+    const RectNode* rect = card->GetComponent<RectNode>();
+    EXPECT_EQ(rect->anchorMin, glm::vec2(1.0f, 1.0f));
+    EXPECT_EQ(rect->pivot, glm::vec2(1.0f, 1.0f)) << "inside the corner, not centred on it";
+    EXPECT_FALSE(card->GetComponent<Image>()->raycastTarget) << "the game under it keeps its touches";
+
+    ads.DestroyView(AdNetworkId::Primary, AdKind::MediumRectangle);
+    tw.Step(2);
+    EXPECT_EQ(FindObjectByPath(tw.world(), "Ad Medium Rectangle"), nullptr);
+}
+
 }  // namespace
 }  // namespace engine

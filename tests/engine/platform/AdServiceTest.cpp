@@ -282,6 +282,101 @@ TEST_F(AdServiceTest, BannersShowOnceLoadedAndAHideCancelsAPendingShow) {
     EXPECT_FALSE(ads->IsBannerShowing(AdNetworkId::Mediation)) << "a banner hidden while loading came up";
 }
 
+struct StartCase {
+    const char* name;
+    AdNetworkId network;
+    bool networkUp;
+    bool online;
+    std::string key;
+    AdFailure failure;
+};
+
+TEST_F(AdServiceTest, ANetworkStartsWhenReachableAndTheMediationOneOnlyWithAValidKey) {
+    const std::string key(86, 'x');
+    const StartCase cases[] = {
+        {"primary", AdNetworkId::Primary, true, true, "", AdFailure::None},
+        {"mediation with a key", AdNetworkId::Mediation, true, true, key, AdFailure::None},
+        {"mediation with a short key", AdNetworkId::Mediation, true, true, key.substr(1), AdFailure::InvalidKey},
+        {"network down", AdNetworkId::Primary, false, true, "", AdFailure::Unreachable},
+        {"offline", AdNetworkId::Mediation, true, false, key, AdFailure::Unreachable},
+    };
+    for (const StartCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Make(Networks(c.networkUp ? kGood : kDown, c.networkUp ? kGood : kDown));
+        connection.SetQuality(c.online ? ConnectionQuality::Good : ConnectionQuality::None);
+        std::optional<AdFailure> answer;
+        AdStartOptions options;
+        options.sdkKey = c.key;
+        options.isForFamily = true;
+        ads->Start(c.network, options, [&](bool started, AdFailure f) { answer = started ? AdFailure::None : f; });
+        EXPECT_FALSE(answer) << "answered through the dispatcher";
+        Frame();
+        EXPECT_EQ(answer, c.failure);
+        EXPECT_EQ(ads->IsStarted(c.network), c.failure == AdFailure::None);
+        EXPECT_EQ(ads->startOptions(c.network).isForFamily, c.failure == AdFailure::None);
+    }
+    connection.SetQuality(ConnectionQuality::Good);
+}
+
+TEST_F(AdServiceTest, ViewsAreMadeWhereTheyWereFirstShownAndAFailedReloadTakesThemOff) {
+    Make(Networks(kGood, kGood));
+    std::vector<std::string> answers;
+    ads->loaded.Subscribe([&](const AdLoadResult& r) {
+        answers.push_back(std::string(AdKindName(r.kind)) + (r.loaded ? " loaded" : " failed"));
+    });
+    ads->ShowView(AdNetworkId::Primary, AdKind::MediumRectangle, AdPosition::TopLeft);
+    RunSeconds(0.5);
+    EXPECT_TRUE(ads->IsViewShowing(AdNetworkId::Primary, AdKind::MediumRectangle));
+    EXPECT_FALSE(ads->IsBannerShowing(AdNetworkId::Primary)) << "the rectangle is not the banner";
+    ads->ShowView(AdNetworkId::Primary, AdKind::MediumRectangle, AdPosition::BottomRight);
+    EXPECT_EQ(ads->ViewPosition(AdNetworkId::Primary, AdKind::MediumRectangle), AdPosition::TopLeft) << "a made view stays";
+
+    ads->DestroyView(AdNetworkId::Primary, AdKind::MediumRectangle);
+    EXPECT_FALSE(ads->IsViewShowing(AdNetworkId::Primary, AdKind::MediumRectangle));
+    ads->ShowView(AdNetworkId::Primary, AdKind::MediumRectangle, AdPosition::BottomRight);
+    EXPECT_FALSE(ads->IsViewShowing(AdNetworkId::Primary, AdKind::MediumRectangle)) << "thrown away: it loads again";
+    RunSeconds(0.5);
+    EXPECT_TRUE(ads->IsViewShowing(AdNetworkId::Primary, AdKind::MediumRectangle));
+    EXPECT_EQ(ads->ViewPosition(AdNetworkId::Primary, AdKind::MediumRectangle), AdPosition::BottomRight);
+
+    ads->SetNetwork(AdNetworkId::Primary, kEmpty);
+    ads->RefreshView(AdNetworkId::Primary, AdKind::MediumRectangle);
+    EXPECT_TRUE(ads->IsViewShowing(AdNetworkId::Primary, AdKind::MediumRectangle)) << "up while it reloads";
+    RunSeconds(0.5);
+    EXPECT_FALSE(ads->IsViewShowing(AdNetworkId::Primary, AdKind::MediumRectangle));
+    EXPECT_EQ(answers, (std::vector<std::string>{"mrec loaded", "mrec loaded", "mrec failed"}));
+
+    Outcome outcome;
+    ads->Show(AdNetworkId::Primary, AdKind::MediumRectangle, outcome.Callbacks());
+    Frame();
+    EXPECT_EQ(outcome.failed, AdFailure::NotFullScreen);
+}
+
+TEST_F(AdServiceTest, AnAppOpenAdSetToShowItselfComesUpWhenItLoadsUnlessAnotherAdIsUp) {
+    Make(Networks(kGood, kGood));
+    ads->SetAppOpenAutoShow(AdNetworkId::Primary, true);
+    Outcome rewarded;
+    ads->Show(AdNetworkId::Primary, AdKind::Rewarded, rewarded.Callbacks());
+    ads->Load(AdNetworkId::Primary, AdKind::AppOpen);
+    RunSeconds(1.0);
+    EXPECT_TRUE(ads->IsReady(AdNetworkId::Primary, AdKind::AppOpen)) << "the rewarded ad was up: it waits";
+    RunSeconds(3.0);
+    ASSERT_TRUE(rewarded.closed);
+    EXPECT_FALSE(ads->busy());
+
+    ads->Show(AdNetworkId::Primary, AdKind::AppOpen, {});
+    RunSeconds(6.0);
+    ASSERT_FALSE(ads->busy());
+    ads->Load(AdNetworkId::Primary, AdKind::AppOpen);
+    RunSeconds(1.0);
+    EXPECT_TRUE(ads->busy()) << "shown as it loaded";
+    RunSeconds(6.0);
+
+    ads->Load(AdNetworkId::Mediation, AdKind::AppOpen);
+    RunSeconds(1.0);
+    EXPECT_FALSE(ads->busy()) << "auto-show is per network";
+}
+
 TEST_F(AdServiceTest, AnswersStillOnTheirWayWhenTheServiceGoesAreDropped) {
     Make(Networks(kGood, kGood));
     bool called = false;

@@ -31,6 +31,18 @@ TEST(AdSettings, TheShippedFileHasBothNetworksUpAndFilling) {
     }
     EXPECT_GT(settings.Seconds(AdKind::Rewarded), 0.0f);
     EXPECT_EQ(settings.Seconds(AdKind::Banner), 0.0f);
+    EXPECT_TRUE(IsValidSdkKey(settings.sdkKey)) << "the mediation network would not start";
+}
+
+TEST(AdSettings, AnSdkKeyIsExactly86LettersAndDigits) {
+    const std::string good(86, 'a');
+    EXPECT_TRUE(IsValidSdkKey(good));
+    EXPECT_TRUE(IsValidSdkKey(std::string(43, 'Z') + std::string(43, '7')));
+    EXPECT_FALSE(IsValidSdkKey(""));
+    EXPECT_FALSE(IsValidSdkKey(std::string(85, 'a')));
+    EXPECT_FALSE(IsValidSdkKey(std::string(87, 'a')));
+    EXPECT_FALSE(IsValidSdkKey(std::string(85, 'a') + "-"));
+    EXPECT_FALSE(IsValidSdkKey(std::string(85, 'a') + "\xc3"));
 }
 
 TEST(AdSettings, ABrokenFileNamesTheFileAndKeyAndChangesNothing) {
@@ -49,6 +61,8 @@ TEST(AdSettings, ABrokenFileNamesTheFileAndKeyAndChangesNothing) {
         {R"({"networks": {}})", "unknown key networks"},
         {R"({"durations": {"rewarded": "long"}})", "durations.rewarded must be a number"},
         {R"({"primary": 3})", "primary must be an object"},
+        {R"({"sdkKey": "abc123"})", "sdkKey must be 86 letters and digits"},
+        {R"({"sdkKey": 86})", "sdkKey must be 86 letters and digits"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text ? c.text : "(missing)");

@@ -31,7 +31,7 @@ TEST_F(TrackTest, TheFinishLineHandsOverOnceAndTellsTheCrowdInASnatchRun) {
     EXPECT_EQ(crowd->finished, 1);
     EXPECT_FALSE(TriggerOf(line)->enabled());
     tw.RunSeconds(1.0f);
-    EXPECT_EQ(AdEvents(), Strings{"Ads: interstitial Gameplay_Finish (network=mediation)"});
+    EXPECT_EQ(AdEvents(), Strings{"Ads: interstitial Gameplay_Finish (network=primary)"}) << "the networks were never started: the primary serves";
 
     // Back before the line and through it again: nothing more happens.
     playScreen->SetActive(true);
