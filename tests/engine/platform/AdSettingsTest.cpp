@@ -35,14 +35,24 @@ TEST(AdSettings, TheShippedFileHasBothNetworksUpAndFilling) {
 }
 
 TEST(AdSettings, AnSdkKeyIsExactly86LettersAndDigits) {
-    const std::string good(86, 'a');
-    EXPECT_TRUE(IsValidSdkKey(good));
-    EXPECT_TRUE(IsValidSdkKey(std::string(43, 'Z') + std::string(43, '7')));
-    EXPECT_FALSE(IsValidSdkKey(""));
-    EXPECT_FALSE(IsValidSdkKey(std::string(85, 'a')));
-    EXPECT_FALSE(IsValidSdkKey(std::string(87, 'a')));
-    EXPECT_FALSE(IsValidSdkKey(std::string(85, 'a') + "-"));
-    EXPECT_FALSE(IsValidSdkKey(std::string(85, 'a') + "\xc3"));
+    // Each key is `count` copies of `fill` with `tail` appended.
+    struct Case {
+        std::size_t count;
+        char fill;
+        const char* tail;
+        bool valid;
+    };
+    const Case cases[] = {
+        {86, 'a', "", true},  {43, 'Z', "7777777777777777777777777777777777777777777", true},
+        {0, 'a', "", false},  {85, 'a', "", false},
+        {87, 'a', "", false}, {85, 'a', "-", false},
+        {85, 'a', "\xc3", false},
+    };
+    for (const Case& c : cases) {
+        std::string key(c.count, c.fill);
+        key.append(c.tail);
+        EXPECT_EQ(IsValidSdkKey(key), c.valid) << key;
+    }
 }
 
 TEST(AdSettings, ABrokenFileNamesTheFileAndKeyAndChangesNothing) {
