@@ -6,6 +6,7 @@
 #include "game/screens/ScreenTypes.h"
 #include "game/idle/IdleTypes.h"
 #include "game/levels/makeover/MakeoverTypes.h"
+#include "game/levels/stack/StackTypes.h"
 #include "game/meta/MetaTypes.h"
 #include "game/meter/MeterTypes.h"
 #include "game/runner/RunnerTypes.h"
@@ -23,6 +24,7 @@ void RegisterGameTypes() {
     RegisterMakeoverTypes();
     RegisterStairsTypes();
     RegisterScreenTypes();
+    RegisterStackTypes();
 }
 
 }  // namespace game
