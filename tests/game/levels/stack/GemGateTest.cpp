@@ -195,3 +195,17 @@ TEST_F(GemGateTest, ASmallDeviceGetsNoDebrisButTheSlowDownStays) {
 
 }  // namespace
 }  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+TEST_F(GemGateTest, EveryGemOfTheLineGoesThroughEachGateOnItsOwn) {
+    const std::vector<GemProperties*> gems = Gather(4);
+    Place("Stack/Crusher", body->transform().position().z + 12.0f);
+    RunPast(body->transform().position().z + 16.0f);
+    for (GemProperties* gem : gems) EXPECT_EQ(Look(*gem), "raw") << gem->gameObject().name();
+    EXPECT_EQ(Look(*carried), "raw");
+}
+
+}  // namespace
+}  // namespace game::testing
