@@ -1,8 +1,6 @@
 // The gem level's test world.
 #include "tests/game/levels/stack/StackFixture.h"
 
-#include <cstdio>
-
 #include "engine/data/Instantiate.h"
 #include "engine/data/Resources.h"
 #include "engine/physics/Physics.h"
@@ -13,18 +11,6 @@
 #include "tests/support/LevelParts.h"
 
 namespace game::testing {
-namespace {
-
-std::string Number(float v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
-    return text;
-}
-
-const char* const kEffectNames[] = {"HeartStream", "Poof", "HeartBrook", "ConfettiBlast", "Rain", "Wind"};
-
-}  // namespace
-
 std::string Look(const GemProperties& gem) {
     if (Shown(gem.Objs.Mud)) return "mud";
     if (Shown(gem.Objs.Diamond)) return "diamond";
@@ -36,9 +22,9 @@ Strings Overrides(const GemProperties& gem) {
     for (const engine::MaterialOverride& o : gem.Objs.DiamondRender->overrides) {
         std::string text = o.name + "=";
         if (o.name == "_Shininess") {
-            text += Number(o.value.x);
+            text += ShortNumber(o.value.x);
         } else {
-            for (int i = 0; i < 4; ++i) text += (i ? "," : "") + Number(o.value[i]);
+            for (int i = 0; i < 4; ++i) text += (i ? "," : "") + ShortNumber(o.value[i]);
         }
         out.push_back(text);
     }
@@ -142,7 +128,7 @@ std::vector<GemProperties*> StackTest::Line() const {
 Strings StackTest::TakeCues() {
     Strings taken;
     for (const engine::AudioEvent& e : TakeAudioEvents())
-        if (e.kind == engine::AudioEvent::Kind::OneShot) taken.push_back(e.clip + " " + Number(e.volume));
+        if (e.kind == engine::AudioEvent::Kind::OneShot) taken.push_back(e.clip + " " + ShortNumber(e.volume));
     for (const ParticleClass* entry : ShownEffects(*effects)) {
         taken.push_back(std::string("particle ") + kEffectNames[static_cast<int>(entry->Type)]);
         entry->particleHolder->SetActive(false);
