@@ -104,11 +104,14 @@ TEST_F(GemEndingTest, GemsBeyondTheCrownsSeatsFadeWhereTheyStand) {
     EXPECT_TRUE(Completed());
 }
 
-TEST_F(GemEndingTest, TheEndingRunsOnce) {
+TEST_F(GemEndingTest, TheEndingRunsOnceAndOnTime) {
+    Gather(1);
     CrossFinish();
-    ending->StartEnding();
-    Wait(3.2f);
+    Wait(1.5f);
+    ending->StartEnding();  // a second call must not start the seating over
+    Wait(1.7f);
     EXPECT_TRUE(Completed());
+    Wait(1.5f);
     EXPECT_EQ(GameData::Coins(), kReward) << "paid once";
 }
 

@@ -42,13 +42,22 @@ TEST_F(GemHurdleTest, TheFrontGemIsLostShrinksAwayAndTheRestKeepTheirOrder) {
     EXPECT_NE(std::find(gone.begin(), gone.end(), "vibrate 30"), gone.end()) << ::testing::PrintToString(gone);
 }
 
-TEST_F(GemHurdleTest, OneHurdleCostsOneGemEvenWhenTheWholeLinePassesItWithinASecond) {
-    Gather(3);
-    HurdleAhead(8.0f);
+TEST_F(GemHurdleTest, AHurdleCostsAtMostOneGemASecond) {
+    const std::vector<GemProperties*> gems = Gather(3);
+    engine::GameObject* hurdle = HurdleAhead(8.0f);
     RunUntilShorter(3);
     ASSERT_EQ(Line().size(), 2u);
-    Wait(0.9f);
+    // The hurdle stays on the next gem: it rests for a second, then takes that one too.
+    const auto keepOn = [&](float seconds) {
+        for (int frame = 0; frame < static_cast<int>(seconds / kStep); ++frame) {
+            hurdle->transform().SetPosition(gems[1]->transform().position());
+            tw.Step();
+        }
+    };
+    keepOn(0.9f);
     EXPECT_EQ(Line().size(), 2u) << "the hurdle rests for a second after each gem";
+    keepOn(0.3f);
+    EXPECT_EQ(Line().size(), 1u) << "and then acts again";
 }
 
 TEST_F(GemHurdleTest, TheLastGemCanBeLostAndThenHitsCostNothingButTheStumble) {
