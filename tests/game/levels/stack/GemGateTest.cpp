@@ -106,12 +106,18 @@ TEST_F(GemGateTest, TheCrusherPressesForMuddyGemsWithAPuffAndAThud) {
 TEST_F(GemGateTest, APressAlreadyRunningIgnoresAnother) {
     auto* crusher = Place("Stack/Crusher", 30.0f)->GetComponent<Crusher>();
     tw.Step();
+    engine::GameObject* handle = crusher->Handle.get();
+    const glm::vec3 rest = handle->transform().localPosition();
     crusher->StartMoving();
-    tw.Step();
+    tw.Step(3);
+    ASSERT_LT(handle->transform().localPosition().y, rest.y - 0.5f) << "well into the stroke";
+    const Strings first = TakeCues();
+    ASSERT_NE(std::find(first.begin(), first.end(), "particle Poof"), first.end()) << ::testing::PrintToString(first);
     crusher->StartMoving();
-    Wait(0.5f);
-    const Strings cues = TakeCues();
-    EXPECT_EQ(std::count(cues.begin(), cues.end(), "Pick3 1"), 1) << ::testing::PrintToString(cues);
+    tw.Step(5);  // 1/8 s and a frame since the first start
+    EXPECT_TRUE(crusher->flag);
+    EXPECT_TRUE(Near(handle->transform().localPosition(), rest));
+    EXPECT_EQ(TakeCues(), Strings{}) << "no second stroke, so no second puff";
 }
 
 TEST_F(GemGateTest, HerOwnBodyPassesAGateUnchangedAndTheGateStays) {
