@@ -1,6 +1,8 @@
 // The services' records, read back.
 #include "tests/support/GameCues.h"
 
+#include <cstdio>
+
 #include "engine/audio/Audio.h"
 #include "engine/platform/Analytics.h"
 
@@ -10,6 +12,14 @@ namespace {
 engine::NullAudio& Record() { return dynamic_cast<engine::NullAudio&>(engine::Audio::Get().backend()); }
 
 }  // namespace
+
+const char* const kEffectNames[] = {"HeartStream", "Poof", "HeartBrook", "ConfettiBlast", "Rain", "Wind"};
+
+std::string ShortNumber(float v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
+    return text;
+}
 
 std::vector<engine::AudioEvent> TakeAudioEvents() {
     std::vector<engine::AudioEvent> taken = Record().events();

@@ -17,6 +17,10 @@ std::vector<engine::AudioEvent> TakeAudioEvents();
 std::vector<std::string> OneShotSounds();
 /// The entries of `effects` whose copy is showing now, in the table's order.
 std::vector<const ParticleClass*> ShownEffects(const ParticleManager& effects);
+/// ParticleType values by name, by value.
+extern const char* const kEffectNames[];
+/// A number as a test prints it: shortest form ("0.5", "1", "0.811765").
+std::string ShortNumber(float v);
 /// Rewarded ads asked for so far, by placement, from the analytics record.
 std::vector<std::string> RewardedPlacements(engine::Platform& platform);
 

@@ -1,7 +1,6 @@
 // The meter test world.
 #include "tests/game/meter/MeterFixture.h"
 
-#include <cstdio>
 #include <sstream>
 
 #include "engine/app/Application.h"
@@ -15,12 +14,6 @@
 namespace game::testing {
 namespace {
 
-std::string Number(float v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
-    return text;
-}
-
 // With the walks the mother's reactions give the baby.
 engine::Animator* MakeAnimator(engine::GameObject* on) { return MakeRunnerAnimator(on, {"SadWalk", "CatWalk"}); }
 
@@ -33,8 +26,6 @@ engine::SceneEventCall Call(engine::GameObject* target, const char* component, c
 }
 
 }  // namespace
-
-const char* const kEffectNames[] = {"HeartStream", "Poof", "HeartBrook", "ConfettiBlast", "Rain", "Wind"};
 
 glm::vec4 GradeColour(float value) { return {value, value, value, 1.0f}; }
 
@@ -200,15 +191,15 @@ Strings MeterTest::TakeCues() {
     for (const engine::AudioEvent& e : TakeAudioEvents()) {
         using Kind = engine::AudioEvent::Kind;
         const bool cry = e.loop && e.channel == engine::LoopChannel::Effects;
-        if (e.kind == Kind::OneShot) taken.push_back("sound " + e.clip + " " + Number(e.volume));
-        if (cry && e.kind == Kind::LoopStart) taken.push_back("cry " + e.clip + " " + Number(e.volume));
+        if (e.kind == Kind::OneShot) taken.push_back("sound " + e.clip + " " + ShortNumber(e.volume));
+        if (cry && e.kind == Kind::LoopStart) taken.push_back("cry " + e.clip + " " + ShortNumber(e.volume));
         if (cry && e.kind == Kind::LoopStop) taken.push_back("stop cry");
     }
     for (const ParticleClass* entry : ShownEffects(*effects)) {
         engine::GameObject* holder = entry->particleHolder.get();
         const glm::vec3 at = holder->transform().position();
-        taken.push_back("particle " + std::string(kEffectNames[static_cast<int>(entry->Type)]) + " " + Number(at.x) + "," +
-                        Number(at.y) + "," + Number(at.z));
+        taken.push_back("particle " + std::string(kEffectNames[static_cast<int>(entry->Type)]) + " " + ShortNumber(at.x) + "," +
+                        ShortNumber(at.y) + "," + ShortNumber(at.z));
         holder->SetActive(false);
     }
     engine::Vibrator& vibrator = engine::Platform::Get().vibrator();

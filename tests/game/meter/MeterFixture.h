@@ -117,9 +117,6 @@ protected:
 /// Positions equal within 1e-4 world units, with both printed when they are not.
 using engine::testing::Near;
 
-/// ParticleType values by name.
-extern const char* const kEffectNames[];
-
 /// The bar's colour at each grade: Evil black … Angel white, in quarter steps.
 glm::vec4 GradeColour(float value);
 

@@ -1,0 +1,42 @@
+// What the gem level's components reach: the runner and her gem line through the level
+// controller, and the run's sound, particle and vibration services, skipped where absent.
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "game/services/ParticleManager.h"
+#include "game/services/SoundManager.h"
+
+namespace engine {
+class Curve;
+}
+
+namespace game {
+
+class GameManager;
+class GemReference;
+class PlayerMovement;
+
+namespace stack {
+
+/// The open scene's level controller (registered on first use), or nullptr.
+GameManager* Manager();
+PlayerMovement* Runner();
+/// The gem line the runner holds, or nullptr.
+GemReference* Line();
+/// Half the track's width: the runner's RampWidth, 3 without a runner.
+float RampWidth();
+/// Starts (or extends) the runner's short slow-down.
+void SlowDown(float seconds);
+/// The runner's easing curve for pulses; an empty curve without a runner.
+const engine::Curve& PulseCurve();
+/// AdsManager::Ram() is 2 GB or less: no debris.
+bool LowMemoryDevice();
+
+void PlaySound(SoundType sound, float volume);
+void Vibrate(int milliseconds);
+/// A whole number of milliseconds from `min` to `max`, both included.
+void VibrateBetween(int min, int max);
+
+}  // namespace stack
+}  // namespace game
