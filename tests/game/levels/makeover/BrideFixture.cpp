@@ -15,8 +15,6 @@ namespace {
 
 constexpr float kStep = 0.02f;
 
-const char* const kEffectNames[] = {"HeartStream", "Poof", "HeartBrook", "ConfettiBlast", "Rain", "Wind"};
-
 // The sound table plays some cues under either of two clips, or under the clip bank's own name.
 std::string CueOf(const std::string& clip) {
     if (clip == "Curse") return "Curse1";
