@@ -15,6 +15,7 @@ namespace game::bot {
 namespace {
 
 constexpr float kLaneStep = 0.1f;
+constexpr float kMinLookAhead = 8.0f;
 
 float Sign(float v) { return v > 0.0f ? 1.0f : (v < 0.0f ? -1.0f : 0.0f); }
 
@@ -23,7 +24,7 @@ float Utility(const TrackThing& t, float at, float radius, Chooser& chooser) {
     switch (t.kind) {
         case ThingKind::Item: {
             if (t.goodness == 0.0f) return 0.0f;
-            const bool wanted = chooser.TakesGood(t.key) ? t.goodness > 0.0f : t.goodness < 0.0f;
+            const bool wanted = !t.spent && (chooser.TakesGood(t.key) ? t.goodness > 0.0f : t.goodness < 0.0f);
             const float reach = t.halfWidth + radius;
             const float off = std::abs(at - t.x);
             // Aim well inside what is wanted and keep a margin from what is not.
@@ -98,9 +99,11 @@ float ChooseLane(const LaneQuestion& q, const std::vector<TrackThing>& ahead, Ch
     const float firstReach = sideSpeed * std::max(0.0f, (rows.front().z - q.z) / speed - 0.15f);
     float best = std::clamp(q.previous, lo, hi);
     float bestScore = -1e9f;
+    float worstInReach = 1e9f;
     for (int i = 0; i < count; ++i) {
         const float x = lane(i);
         if (std::abs(x - q.x) > firstReach + kLaneStep * 0.5f) continue;
+        worstInReach = std::min(worstInReach, value[static_cast<std::size_t>(i)]);
         float score = value[static_cast<std::size_t>(i)] - 0.02f * std::abs(x - q.x);
         if (std::abs(x - q.previous) < 0.15f) score += 0.05f;
         if (score > bestScore + 1e-4f) {
@@ -110,6 +113,20 @@ float ChooseLane(const LaneQuestion& q, const std::vector<TrackThing>& ahead, Ch
     }
     // Nothing reachable in time: head for the nearest edge of what is.
     if (bestScore <= -1e8f) best = std::clamp(q.x, lo, hi);
+    // Every lane in reach is as bad as the next and clearly worse than one further off (an
+    // obstacle she cannot clear in time, as after a knock that threw her back in front of it):
+    // start towards that lane rather than wait in front of it.
+    float farScore = -1e9f, farX = best;
+    for (int i = 0; i < count; ++i) {
+        const float score = value[static_cast<std::size_t>(i)] - 0.02f * std::abs(lane(i) - q.x);
+        if (score > farScore + 1e-4f) {
+            farScore = score;
+            farX = lane(i);
+        }
+    }
+    const bool nothingToChoose = bestScore - worstInReach < 0.1f;
+    if (bestScore > -1e8f && nothingToChoose && farScore > bestScore + 0.5f)
+        best = std::clamp(q.x + std::clamp(farX - q.x, -firstReach, firstReach), lo, hi);
     return best;
 }
 
@@ -144,7 +161,10 @@ void RunSteering::Steer(engine::World& world, PlayerMovement& player, const engi
     q.maxX = player.maxWidth;
     q.radius = std::clamp(HalfWidthX(player.gameObject()), 0.2f, 0.6f);
     q.previous = target_;
-    const auto& ahead = reader.Read(world, world.time().time, at.z, at.z + speed * kLookAheadSeconds);
+    // Slowed down or thrown back she still sees what is just ahead, or she would run blind into
+    // the obstacle that threw her.
+    const float lookAhead = std::max(speed * kLookAheadSeconds, kMinLookAhead);
+    const auto& ahead = reader.Read(world, world.time().time, at.z, at.z + lookAhead);
     target_ = ChooseLane(q, ahead, chooser);
 
     if (!finger.down()) {

@@ -20,7 +20,7 @@ struct Rule {
 constexpr Rule kRules[] = {
     {"Pickable", ThingKind::Item},  {"Hurdle", ThingKind::Item},        {"Booster", ThingKind::Item},
     {"DadData", ThingKind::Item},   {"cashPick", ThingKind::Item},      {"BridePickable", ThingKind::Item},
-    {"Civillian", ThingKind::Item},
+    {"Civillian", ThingKind::Item},     {"Pickable_Gem", ThingKind::Item},
     {"GatesHandler", ThingKind::Doors}, {"FinishLine", ThingKind::Finish},
 };
 
@@ -39,6 +39,7 @@ void TrackReader::Clear() {
     things_.clear();
     objectCount_ = 0;
     gatheredAt_ = -1e9;
+    lastZ_ = 0.0f;
 }
 
 void TrackReader::Gather(engine::World& world) {
@@ -51,6 +52,7 @@ void TrackReader::Gather(engine::World& world) {
                 if (old.object.get() == object) {
                     e.goodness = old.goodness;
                     e.goodnessKnown = old.goodnessKnown;
+                    e.spent = old.spent;
                 }
             fresh.push_back(std::move(e));
         }
@@ -73,6 +75,8 @@ float TrackReader::ItemGoodness(engine::World& world, const engine::GameObject& 
     if (type == "cashPick") return IntOf(*item, "value") > 0 ? 1.0f : 0.0f;
     // Robbing a civilian fills the meter a little but sets it on her heels, and a catch ends the run.
     if (type == "Civillian") return -1.0f;
+    // Loose gems and the gates that shape them are worth running through; an obstacle costs a gem.
+    if (type == "Pickable_Gem") return NameOf(*item, "PickType") == "Hurdle" ? -1.0f : 1.0f;
     // A dress item carries its catalogue entry's meter change once the catalogue has run.
     if (type == "BridePickable") {
         const float value = FloatOf(*item, "value");
@@ -97,6 +101,8 @@ float TrackReader::ItemGoodness(engine::World& world, const engine::GameObject& 
 bool TrackReader::Describe(engine::World& world, Entry& entry, TrackThing& out) {
     engine::GameObject* object = entry.object.get();
     if (!object || !object->activeInHierarchy()) return false;
+    // What she carries (a gem that joined her line) is part of her, not of the track ahead.
+    if (object->CompareTag("Player")) return false;
     const glm::vec3 p = object->transform().position();
     out.kind = entry.kind;
     out.key = object->instanceId();
@@ -112,7 +118,12 @@ bool TrackReader::Describe(engine::World& world, Entry& entry, TrackThing& out) 
             out.goodness = entry.goodness;
             // An item whose colliders are all off has had its effect (or its choice was made).
             out.halfWidth = HalfWidthX(*object);
-            return out.halfWidth > 0.0f;
+            if (out.halfWidth <= 0.0f) {
+                entry.spent = true;
+                return false;
+            }
+            out.spent = entry.spent;
+            return true;
         case ThingKind::Doors: {
             const engine::Component* pair = ComponentNamed(*object, entry.type);
             engine::GameObject* left = pair ? ObjectOf(*pair, "leftGate") : nullptr;
@@ -147,6 +158,15 @@ const std::vector<TrackThing>& TrackReader::Read(engine::World& world, double no
         objectCount_ = world.objectCount();
         gatheredAt_ = now;
     }
+    // Falling back a little from the furthest point is a knock (it may take a few frames); a
+    // long way back is a new run.
+    if (zMin < lastZ_ - 10.0f) {
+        lastZ_ = zMin;
+    } else if (zMin < lastZ_ - 0.3f) {
+        NoteKnockBack(lastZ_, zMin);
+        lastZ_ = zMin;
+    }
+    lastZ_ = std::max(lastZ_, zMin);
     things_.clear();
     for (Entry& entry : entries_) {
         engine::GameObject* object = entry.object.get();
@@ -158,6 +178,16 @@ const std::vector<TrackThing>& TrackReader::Read(engine::World& world, double no
     }
     std::sort(things_.begin(), things_.end(), [](const TrackThing& a, const TrackThing& b) { return a.z < b.z; });
     return things_;
+}
+
+void TrackReader::NoteKnockBack(float from, float to) {
+    for (Entry& entry : entries_) {
+        engine::GameObject* object = entry.object.get();
+        if (entry.kind != ThingKind::Item || !object) continue;
+        const float z = object->transform().position().z;
+        // What she carries ahead of her (a gem, a stack) meets things a few metres before she does.
+        if (z >= to && z <= from + 4.0f) entry.spent = true;
+    }
 }
 
 }  // namespace game::bot

@@ -35,6 +35,10 @@ struct TrackThing {
     float halfWidth = 0.5f;
     /// Items: above 0 good, below 0 bad, 0 neither.
     float goodness = 0.0f;
+    /// Items: it has had its effect once and is live again (an obstacle that rests a second after
+    /// each knock). Never wanted again, only kept clear of: running into it again and again would
+    /// hold the runner there for good.
+    bool spent = false;
     /// Doors: the two doors' world x and values.
     float leftX = -1.2f, rightX = 1.2f;
     float leftValue = 0.0f, rightValue = 0.0f;
@@ -56,12 +60,19 @@ private:
         engine::Ref<engine::GameObject> object;
         float goodness = 0.0f;
         bool goodnessKnown = false;
+        /// Its colliders were seen off, or it threw her back: it has had its effect, even if it
+        /// is live again.
+        bool spent = false;
     };
     void Gather(engine::World& world);
     float ItemGoodness(engine::World& world, const engine::GameObject& object, const std::string& type) const;
     bool Describe(engine::World& world, Entry& entry, TrackThing& out);
 
+    /// Marks spent what the runner ran into when she is thrown back from `from` to `to`.
+    void NoteKnockBack(float from, float to);
+
     std::vector<Entry> entries_;
+    float lastZ_ = 0.0f;  ///< the furthest the runner has got since her last knock
     std::vector<TrackThing> things_;
     std::size_t objectCount_ = 0;
     double gatheredAt_ = -1e9;
