@@ -6,20 +6,11 @@
 #include "engine/tween/Tween.h"
 #include "game/levels/makeover/BridePickable.h"
 #include "game/levels/makeover/DressHolder.h"
+#include "game/levels/makeover/OutfitPick.h"
 #include "game/meter/MeterScene.h"
 
 namespace game {
 namespace {
-
-const BarHandlerBase* MeterBar() {
-    const GameManager* manager = meter::Manager();
-    return manager ? manager->playerBar.get() : nullptr;
-}
-
-bool MeterAtLeastHalf() {
-    const BarHandlerBase* bar = MeterBar();
-    return bar && bar->FillAmount() >= 0.5f;
-}
 
 engine::Animator* BrideAnimator() {
     const GameManager* manager = meter::Manager();
@@ -33,17 +24,7 @@ void BrideData::UpdateME(int ind) const {
     if (BridePickable* item = pickable.get()) item->UpdateMe(ind, value, yOffset, Itmetype);
 }
 
-void BrideData::OnUpdate() const {
-    meter::MoveBar(value);
-    if (Itmetype == ItemType::Bad) {
-        meter::PlaySound(SoundType::Curse1, 0.5f);
-        return;
-    }
-    const GameManager* manager = meter::Manager();
-    if (const PlayerMovementBase* player = manager ? manager->Player.get() : nullptr)
-        meter::Burst(ParticleType::Poof, player->transform().position() + glm::vec3(0.0f, 1.0f, 0.0f));
-    meter::PlaySound(SoundType::Pick3, 1.0f);
-}
+void BrideData::OnUpdate() const { makeover::PickCue(value, Itmetype, SoundType::Curse1); }
 
 void BrideData::Reflect(engine::TypeBuilder<BrideData>& t) {
     t.Field("type", &BrideData::type)
@@ -111,7 +92,7 @@ void BrideMakeOverData::FillBar() { StartRoutine(CheckWalk()); }
 
 engine::Routine BrideMakeOverData::CheckWalk() {
     co_await engine::Wait{kCheckDelay};
-    const bool good = MeterAtLeastHalf();
+    const bool good = makeover::MeterAtLeastHalf();
     if (engine::Animator* anim = BrideAnimator()) {
         const engine::Ref<engine::Animator> bride(anim);
         engine::Tweens::DoFloat(
@@ -126,7 +107,7 @@ engine::Routine BrideMakeOverData::CheckWalk() {
 
 void BrideMakeOverData::Start() {
     UpdatePickables();
-    if (engine::Animator* anim = BrideAnimator()) anim->SetFloat("val", MeterAtLeastHalf() ? kGoodWalk : kBadWalk);
+    if (engine::Animator* anim = BrideAnimator()) anim->SetFloat("val", makeover::MeterAtLeastHalf() ? kGoodWalk : kBadWalk);
 }
 
 void BrideMakeOverData::Reflect(engine::TypeBuilder<BrideMakeOverData>& t) {
