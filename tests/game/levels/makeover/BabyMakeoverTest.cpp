@@ -104,9 +104,9 @@ struct PickCase {
 };
 void PrintTo(const PickCase& c, std::ostream* os) { *os << c.name; }
 
-class APick : public BabyTest, public ::testing::WithParamInterface<PickCase> {};
+class AnOutfitPick : public BabyTest, public ::testing::WithParamInterface<PickCase> {};
 
-TEST_P(APick, MovesTheMeterPlaysItsCueAndWalksOrCrawlsOnceTheMeterMoved) {
+TEST_P(AnOutfitPick, MovesTheMeterPlaysItsCueAndWalksOrCrawlsOnceTheMeterMoved) {
     const PickCase& c = GetParam();
     Open();
     SetFill(c.fill);
@@ -137,7 +137,7 @@ TEST_P(APick, MovesTheMeterPlaysItsCueAndWalksOrCrawlsOnceTheMeterMoved) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Picks, APick,
+    Picks, AnOutfitPick,
     ::testing::Values(PickCase{"AGoodHatRaisesIt", BabyOutfitType::Hats, 0, 0.5f, NAN, 0.65f,
                                {"sound Pick3 1", "particle Poof"}, true},
                       PickCase{"ABadDiaperLowersItWithAGrumbleAndNoPuff", BabyOutfitType::Diapers, 2, 0.5f, NAN, 0.3f,
@@ -230,7 +230,9 @@ TEST_P(AtTheFinishLine, ALowMeterFailsAtOnceOtherwiseTheBabyClimbsTheStairs) {
     EXPECT_EQ(holder.parent(), &mother->transform()) << "the climb waits 1.5 s";
     tw.RunSeconds(0.2f);
     EXPECT_EQ(holder.parent() == nullptr, !c.failsAtTheEnd) << "the baby leaves her for the stairs";
-    tw.RunSeconds(12.0f);
+    // Until the level completes (the scene leaves 5 s later) or the child stands at the top.
+    for (int frame = 0; frame < 700 && GameData::Coins() == coins && !manager.EndingScreen->activeSelf(); ++frame)
+        tw.Step();
     EXPECT_EQ(stairs->evolutionIndex, c.evolutions);
     EXPECT_EQ(manager.EndingScreen->activeSelf(), c.top);
     EXPECT_EQ(GameData::Coins() > coins, !c.failsAtTheEnd && !c.top) << "a break completes the level";
