@@ -40,9 +40,8 @@ void BabyMakeOverData::UpdatePickables() {
 }
 
 BabyOutfitPickable* BabyMakeOverData::SpawnItem(BabyOutfitType type, int Index) const {
-    const std::vector<BabyOutfitIndi>* group = Group(type);
-    if (!group || Index < 0 || Index >= static_cast<int>(group->size())) return nullptr;
-    return (*group)[static_cast<std::size_t>(Index)].PickableObj.get();
+    const BabyOutfitIndi* entry = makeover::EntryAt(Group(type), Index);
+    return entry ? entry->PickableObj.get() : nullptr;
 }
 
 void BabyMakeOverData::DisableItems(BabyOutfitType type) {
@@ -51,15 +50,14 @@ void BabyMakeOverData::DisableItems(BabyOutfitType type) {
 }
 
 void BabyMakeOverData::UpdateItem(BabyOutfitType type, int Index) {
-    const std::vector<BabyOutfitIndi>* group = Group(type);
+    const BabyOutfitIndi* entry = makeover::EntryAt(Group(type), Index);
     // Indices come from the templates and the level data; a wrong one must not dress the baby at all.
-    if (!group || Index < 0 || Index >= static_cast<int>(group->size())) return;
+    if (!entry) return;
     DisableItems(type);
     // Pyjamas go on over the diaper; a diaper leaves the pyjamas on.
     if (type == BabyOutfitType::Pyjamas) DisableItems(BabyOutfitType::Diapers);
-    const BabyOutfitIndi& entry = (*group)[static_cast<std::size_t>(Index)];
-    SetShown(entry.Outfit, true);
-    entry.OnUpdate();
+    SetShown(entry->Outfit, true);
+    entry->OnUpdate();
     FillBar();
 }
 

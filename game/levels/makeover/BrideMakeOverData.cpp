@@ -54,9 +54,8 @@ void BrideMakeOverData::UpdatePickables() {
 }
 
 BridePickable* BrideMakeOverData::SpawnItem(BrideMakeOverType type, int Index) const {
-    const std::vector<BrideData>* group = Group(type);
-    if (!group || Index < 0 || Index >= static_cast<int>(group->size())) return nullptr;
-    return (*group)[static_cast<std::size_t>(Index)].pickable.get();
+    const BrideData* entry = makeover::EntryAt(Group(type), Index);
+    return entry ? entry->pickable.get() : nullptr;
 }
 
 void BrideMakeOverData::DisableItems(BrideMakeOverType type) {
@@ -70,9 +69,9 @@ void BrideMakeOverData::DisableItems() {
 }
 
 void BrideMakeOverData::UpdateItem(BrideMakeOverType type, int Index) {
-    const std::vector<BrideData>* group = Group(type);
+    const BrideData* entry = makeover::EntryAt(Group(type), Index);
     // Indices come from the templates and the level data; a wrong one must not dress her at all.
-    if (!group || Index < 0 || Index >= static_cast<int>(group->size())) return;
+    if (!entry) return;
     if (DressHolder* dress = Dress()) {
         switch (type) {
             case BrideMakeOverType::Skirt: dress->DisableAllSkirt(); break;
@@ -82,9 +81,8 @@ void BrideMakeOverData::UpdateItem(BrideMakeOverType type, int Index) {
             case BrideMakeOverType::Crown: dress->DisableAllCrowns(); break;
         }
     }
-    const BrideData& entry = (*group)[static_cast<std::size_t>(Index)];
-    SetShown(entry.CompatibleObj, true);
-    entry.OnUpdate();
+    SetShown(entry->CompatibleObj, true);
+    entry->OnUpdate();
     FillBar();
 }
 

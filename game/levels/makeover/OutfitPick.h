@@ -2,6 +2,9 @@
 // check that follows it, and placing a spawner's copy of a catalogue item.
 #pragma once
 
+#include <cstddef>
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
@@ -9,6 +12,13 @@
 #include "game/services/SoundManager.h"
 
 namespace game::makeover {
+
+/// Entry `index` of `group`; null for no group or an index outside it.
+template <class Entry>
+const Entry* EntryAt(const std::vector<Entry>* group, int index) {
+    if (!group || index < 0 || index >= static_cast<int>(group->size())) return nullptr;
+    return &(*group)[static_cast<std::size_t>(index)];
+}
 
 /// Moves the meter by `value` and plays the pick's cue: `badCue` at half volume for a bad pick;
 /// a puff a unit above the runner and a chime for a good one.

@@ -36,26 +36,13 @@ void BabyTest::Open() {
 }
 
 BabyOutfitSpawner* BabyTest::PlaceItem(BabyOutfitType group, int index, float z) {
-    world().BeginConstruction();
-    engine::GameObject* o = tw.Create(std::string("Test ") + GroupName(group) + " " + std::to_string(index));
-    o->transform().SetPosition({0.0f, 0.25f, z});
-    auto* spawner = o->AddComponent<BabyOutfitSpawner>();
-    spawner->type = group;
-    spawner->Index = index;
-    world().EndConstruction();
-    tw.Step();
-    return spawner;
+    const std::string name = std::string("Test ") + GroupName(group) + " " + std::to_string(index);
+    return PlaceSpawner<BabyOutfitSpawner>(tw, name, group, index, z);
 }
 
-void BabyTest::RunPast(float z) {
-    if (mother->TempStop) GameManager::Instance->startGame();
-    for (int frame = 0; frame < 1500 && mother->transform().position().z <= z && !mother->TempStop; ++frame) tw.Step();
-}
+void BabyTest::RunPast(float z) { testing::RunPast(tw, *mother, z); }
 
-void BabyTest::PlaceAt(float z) {
-    const glm::vec3 at = mother->transform().position();
-    mother->transform().SetPosition({0.0f, at.y, z});
-}
+void BabyTest::PlaceAt(float z) { testing::PlaceAt(*mother, z); }
 
 std::vector<int> BabyTest::Shown(BabyOutfitType group) const {
     std::vector<int> shown;

@@ -13,7 +13,7 @@
 #include "game/levels/makeover/BabyOutfitSpawner.h"
 #include "game/meter/BarHandler.h"
 #include "game/runner/PlayerMovement.h"
-#include "tests/game/levels/makeover/MakeoverCues.h"
+#include "tests/game/levels/makeover/MakeoverKit.h"
 #include "tests/support/ShippedProject.h"
 
 namespace game::testing {

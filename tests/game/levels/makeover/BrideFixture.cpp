@@ -42,26 +42,13 @@ void BrideTest::Open() {
 }
 
 PickableHandlerBride* BrideTest::PlaceItem(BrideMakeOverType group, int index, float z) {
-    world().BeginConstruction();
-    engine::GameObject* o = tw.Create(std::string("Test ") + GroupName(group) + " " + std::to_string(index));
-    o->transform().SetPosition({0.0f, 0.25f, z});
-    auto* spawner = o->AddComponent<PickableHandlerBride>();
-    spawner->type = group;
-    spawner->Index = index;
-    world().EndConstruction();
-    tw.Step();
-    return spawner;
+    const std::string name = std::string("Test ") + GroupName(group) + " " + std::to_string(index);
+    return PlaceSpawner<PickableHandlerBride>(tw, name, group, index, z);
 }
 
-void BrideTest::RunPast(float z) {
-    if (bride->TempStop) GameManager::Instance->startGame();
-    for (int frame = 0; frame < 1500 && bride->transform().position().z <= z && !bride->TempStop; ++frame) tw.Step();
-}
+void BrideTest::RunPast(float z) { testing::RunPast(tw, *bride, z); }
 
-void BrideTest::PlaceAt(float z) {
-    glm::vec3 at = bride->transform().position();
-    bride->transform().SetPosition({0.0f, at.y, z});
-}
+void BrideTest::PlaceAt(float z) { testing::PlaceAt(*bride, z); }
 
 const DressHolder::Pieces& BrideTest::Pieces(BrideMakeOverType group) const {
     switch (group) {

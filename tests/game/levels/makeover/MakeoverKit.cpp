@@ -1,9 +1,10 @@
-// Reading back the makeover cues.
-#include "tests/game/levels/makeover/MakeoverCues.h"
+// The shared run helpers and the cue reader.
+#include "tests/game/levels/makeover/MakeoverKit.h"
 
 #include <cstdio>
 
 #include "engine/core/Transform.h"
+#include "game/core/GameManager.h"
 #include "game/services/ParticleManager.h"
 #include "tests/support/GameCues.h"
 
@@ -21,6 +22,16 @@ std::string CueOf(const std::string& clip) {
 }
 
 }  // namespace
+
+void RunPast(engine::testing::TestWorld& tw, PlayerMovement& mother, float z) {
+    if (mother.TempStop) GameManager::Instance->startGame();
+    for (int frame = 0; frame < 1500 && mother.transform().position().z <= z && !mother.TempStop; ++frame) tw.Step();
+}
+
+void PlaceAt(PlayerMovement& mother, float z) {
+    const glm::vec3 at = mother.transform().position();
+    mother.transform().SetPosition({0.0f, at.y, z});
+}
 
 Strings TakeMakeoverCues() {
     Strings taken;
