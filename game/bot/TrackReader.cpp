@@ -20,7 +20,7 @@ struct Rule {
 constexpr Rule kRules[] = {
     {"Pickable", ThingKind::Item},  {"Hurdle", ThingKind::Item},        {"Booster", ThingKind::Item},
     {"DadData", ThingKind::Item},   {"cashPick", ThingKind::Item},      {"BridePickable", ThingKind::Item},
-    {"Civillian", ThingKind::Item},     {"Pickable_Gem", ThingKind::Item},
+    {"Civillian", ThingKind::Item},     {"Pickable_Gem", ThingKind::Item},  {"BabyOutfitPickable", ThingKind::Item},
     {"GatesHandler", ThingKind::Doors}, {"FinishLine", ThingKind::Finish},
 };
 
@@ -77,8 +77,8 @@ float TrackReader::ItemGoodness(engine::World& world, const engine::GameObject& 
     if (type == "Civillian") return -1.0f;
     // Loose gems and the gates that shape them are worth running through; an obstacle costs a gem.
     if (type == "Pickable_Gem") return NameOf(*item, "PickType") == "Hurdle" ? -1.0f : 1.0f;
-    // A dress item carries its catalogue entry's meter change once the catalogue has run.
-    if (type == "BridePickable") {
+    // A dress or outfit item carries its catalogue entry's meter change once the catalogue has run.
+    if (type == "BridePickable" || type == "BabyOutfitPickable") {
         const float value = FloatOf(*item, "value");
         return value != 0.0f ? Sign(value) : GoodnessOfType(NameOf(*item, "condition"));
     }

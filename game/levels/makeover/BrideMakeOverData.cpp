@@ -6,20 +6,11 @@
 #include "engine/tween/Tween.h"
 #include "game/levels/makeover/BridePickable.h"
 #include "game/levels/makeover/DressHolder.h"
+#include "game/levels/makeover/OutfitPick.h"
 #include "game/meter/MeterScene.h"
 
 namespace game {
 namespace {
-
-const BarHandlerBase* MeterBar() {
-    const GameManager* manager = meter::Manager();
-    return manager ? manager->playerBar.get() : nullptr;
-}
-
-bool MeterAtLeastHalf() {
-    const BarHandlerBase* bar = MeterBar();
-    return bar && bar->FillAmount() >= 0.5f;
-}
 
 engine::Animator* BrideAnimator() {
     const GameManager* manager = meter::Manager();
@@ -33,17 +24,7 @@ void BrideData::UpdateME(int ind) const {
     if (BridePickable* item = pickable.get()) item->UpdateMe(ind, value, yOffset, Itmetype);
 }
 
-void BrideData::OnUpdate() const {
-    meter::MoveBar(value);
-    if (Itmetype == ItemType::Bad) {
-        meter::PlaySound(SoundType::Curse1, 0.5f);
-        return;
-    }
-    const GameManager* manager = meter::Manager();
-    if (const PlayerMovementBase* player = manager ? manager->Player.get() : nullptr)
-        meter::Burst(ParticleType::Poof, player->transform().position() + glm::vec3(0.0f, 1.0f, 0.0f));
-    meter::PlaySound(SoundType::Pick3, 1.0f);
-}
+void BrideData::OnUpdate() const { makeover::PickCue(value, Itmetype, SoundType::Curse1); }
 
 void BrideData::Reflect(engine::TypeBuilder<BrideData>& t) {
     t.Field("type", &BrideData::type)
@@ -73,9 +54,8 @@ void BrideMakeOverData::UpdatePickables() {
 }
 
 BridePickable* BrideMakeOverData::SpawnItem(BrideMakeOverType type, int Index) const {
-    const std::vector<BrideData>* group = Group(type);
-    if (!group || Index < 0 || Index >= static_cast<int>(group->size())) return nullptr;
-    return (*group)[static_cast<std::size_t>(Index)].pickable.get();
+    const BrideData* entry = makeover::EntryAt(Group(type), Index);
+    return entry ? entry->pickable.get() : nullptr;
 }
 
 void BrideMakeOverData::DisableItems(BrideMakeOverType type) {
@@ -89,9 +69,9 @@ void BrideMakeOverData::DisableItems() {
 }
 
 void BrideMakeOverData::UpdateItem(BrideMakeOverType type, int Index) {
-    const std::vector<BrideData>* group = Group(type);
+    const BrideData* entry = makeover::EntryAt(Group(type), Index);
     // Indices come from the templates and the level data; a wrong one must not dress her at all.
-    if (!group || Index < 0 || Index >= static_cast<int>(group->size())) return;
+    if (!entry) return;
     if (DressHolder* dress = Dress()) {
         switch (type) {
             case BrideMakeOverType::Skirt: dress->DisableAllSkirt(); break;
@@ -101,9 +81,8 @@ void BrideMakeOverData::UpdateItem(BrideMakeOverType type, int Index) {
             case BrideMakeOverType::Crown: dress->DisableAllCrowns(); break;
         }
     }
-    const BrideData& entry = (*group)[static_cast<std::size_t>(Index)];
-    SetShown(entry.CompatibleObj, true);
-    entry.OnUpdate();
+    SetShown(entry->CompatibleObj, true);
+    entry->OnUpdate();
     FillBar();
 }
 
@@ -111,7 +90,7 @@ void BrideMakeOverData::FillBar() { StartRoutine(CheckWalk()); }
 
 engine::Routine BrideMakeOverData::CheckWalk() {
     co_await engine::Wait{kCheckDelay};
-    const bool good = MeterAtLeastHalf();
+    const bool good = makeover::MeterAtLeastHalf();
     if (engine::Animator* anim = BrideAnimator()) {
         const engine::Ref<engine::Animator> bride(anim);
         engine::Tweens::DoFloat(
@@ -126,7 +105,7 @@ engine::Routine BrideMakeOverData::CheckWalk() {
 
 void BrideMakeOverData::Start() {
     UpdatePickables();
-    if (engine::Animator* anim = BrideAnimator()) anim->SetFloat("val", MeterAtLeastHalf() ? kGoodWalk : kBadWalk);
+    if (engine::Animator* anim = BrideAnimator()) anim->SetFloat("val", makeover::MeterAtLeastHalf() ? kGoodWalk : kBadWalk);
 }
 
 void BrideMakeOverData::Reflect(engine::TypeBuilder<BrideMakeOverData>& t) {

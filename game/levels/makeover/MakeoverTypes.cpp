@@ -2,6 +2,9 @@
 #include "game/levels/makeover/MakeoverTypes.h"
 
 #include "engine/data/Reflection.h"
+#include "game/levels/makeover/BabyMakeOverData.h"
+#include "game/levels/makeover/BabyOutfitPickable.h"
+#include "game/levels/makeover/BabyOutfitSpawner.h"
 #include "game/levels/makeover/BrideMakeOverData.h"
 #include "game/levels/makeover/BridePickable.h"
 #include "game/levels/makeover/DadData.h"
@@ -10,6 +13,7 @@
 #include "game/levels/makeover/DressTwin.h"
 #include "game/levels/makeover/PickableHandlerBride.h"
 #include "game/levels/makeover/PlainBrideEnding.h"
+#include "game/core/GameManager.h"
 #include "game/meter/MeterTypes.h"
 
 namespace game {
@@ -28,6 +32,15 @@ void RegisterMakeoverTypes() {
         engine::RegisterComponent<PlainBrideEnding>("PlainBrideEnding");
         engine::RegisterComponent<DadSceneHandler>("DadSceneHandler");
         engine::RegisterComponent<DadData>("DadData");
+        engine::RegisterEnum<BabyOutfitType>(
+            "BabyOutfitType", {{"Pyjamas", 0}, {"Hairs", 1}, {"TieBows", 2}, {"Diapers", 3}, {"Hats", 4}});
+        engine::RegisterStruct<BabyOutfitIndi>("BabyOutfitIndi");
+        engine::RegisterComponent<BabyMakeOverData>("BabyMakeOverData");
+        engine::RegisterComponent<BabyOutfitPickable>("BabyOutfitPickable");
+        engine::RegisterComponent<BabyOutfitSpawner>("BabyOutfitSpawner");
+        // The level controller's baby catalogue, which game/core knows only by name.
+        engine::ExtendType<GameManager>(
+            [](engine::TypeBuilder<GameManager>& t) { t.Field("babyMakeOverData", &GameManager::babyMakeOverData); });
         return true;
     }();
     (void)done;

@@ -5,7 +5,9 @@ namespace game {
 
 /// The father choice (DadData, DadSceneHandler) and the bride makeover (BrideMakeOverData,
 /// BridePickable, PickableHandlerBride, DressHolder, DressTwin,
-/// PlainBrideEnding). Registers the meter's types first; idempotent.
+/// PlainBrideEnding) and the baby makeover (BabyMakeOverData, BabyOutfitPickable,
+/// BabyOutfitSpawner, and GameManager's babyMakeOverData). Registers the meter's types first;
+/// idempotent.
 void RegisterMakeoverTypes();
 
 }  // namespace game

@@ -2,9 +2,9 @@
 #include "game/levels/makeover/PickableHandlerBride.h"
 
 #include "engine/core/Transform.h"
-#include "engine/data/Instantiate.h"
 #include "engine/data/Reflection.h"
 #include "game/levels/makeover/BridePickable.h"
+#include "game/levels/makeover/OutfitPick.h"
 #include "game/meter/MeterScene.h"
 
 namespace game {
@@ -17,13 +17,10 @@ void PickableHandlerBride::Destroy() {
 }
 
 void PickableHandlerBride::Spawn() {
-    Destroy();
     const GameManager* manager = meter::Manager();
     const auto* catalogue = manager ? dynamic_cast<const BrideMakeOverData*>(manager->brideMakeOverData.get()) : nullptr;
     const BridePickable* item = catalogue ? catalogue->SpawnItem(type, Index) : nullptr;
-    if (!item) return;
-    const glm::vec3 at = transform().position() + glm::vec3(0.0f, item->yOffset, 0.0f);
-    temp = engine::Instantiate(item->gameObject(), at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), &transform());
+    makeover::PlaceCopy(transform(), temp, item ? &item->gameObject() : nullptr, item ? item->yOffset : 0.0f);
 }
 
 void PickableHandlerBride::Reflect(engine::TypeBuilder<PickableHandlerBride>& t) {

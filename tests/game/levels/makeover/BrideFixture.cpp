@@ -1,27 +1,15 @@
 // The bride scene under test.
 #include "tests/game/levels/makeover/BrideFixture.h"
 
-#include <cstdio>
-
 #include "engine/core/Transform.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Image.h"
 #include "game/core/GameManager.h"
-#include "game/services/ParticleManager.h"
-#include "tests/support/GameCues.h"
 
 namespace game::testing {
 namespace {
 
 constexpr float kStep = 0.02f;
-
-// The sound table plays some cues under either of two clips, or under the clip bank's own name.
-std::string CueOf(const std::string& clip) {
-    if (clip == "Curse") return "Curse1";
-    if (clip == "Pick") return "Pick1";
-    if (clip == "Upgrade") return "MomUpgrade";
-    return clip;
-}
 
 }  // namespace
 
@@ -54,26 +42,13 @@ void BrideTest::Open() {
 }
 
 PickableHandlerBride* BrideTest::PlaceItem(BrideMakeOverType group, int index, float z) {
-    world().BeginConstruction();
-    engine::GameObject* o = tw.Create(std::string("Test ") + GroupName(group) + " " + std::to_string(index));
-    o->transform().SetPosition({0.0f, 0.25f, z});
-    auto* spawner = o->AddComponent<PickableHandlerBride>();
-    spawner->type = group;
-    spawner->Index = index;
-    world().EndConstruction();
-    tw.Step();
-    return spawner;
+    const std::string name = std::string("Test ") + GroupName(group) + " " + std::to_string(index);
+    return PlaceSpawner<PickableHandlerBride>(tw, name, group, index, z);
 }
 
-void BrideTest::RunPast(float z) {
-    if (bride->TempStop) GameManager::Instance->startGame();
-    for (int frame = 0; frame < 1500 && bride->transform().position().z <= z && !bride->TempStop; ++frame) tw.Step();
-}
+void BrideTest::RunPast(float z) { testing::RunPast(tw, *bride, z); }
 
-void BrideTest::PlaceAt(float z) {
-    glm::vec3 at = bride->transform().position();
-    bride->transform().SetPosition({0.0f, at.y, z});
-}
+void BrideTest::PlaceAt(float z) { testing::PlaceAt(*bride, z); }
 
 const DressHolder::Pieces& BrideTest::Pieces(BrideMakeOverType group) const {
     switch (group) {
@@ -103,28 +78,9 @@ void BrideTest::WearEverywhere(int index) {
 
 void BrideTest::SetFill(float fill) { bar->FillImg->SetFillAmount(fill); }
 
-Strings BrideTest::TakeCues() {
-    Strings taken;
-    for (const engine::AudioEvent& e : TakeAudioEvents()) {
-        if (e.kind != engine::AudioEvent::Kind::OneShot) continue;
-        char volume[16];
-        std::snprintf(volume, sizeof volume, "%g", static_cast<double>(e.volume));
-        taken.push_back("sound " + CueOf(e.clip) + " " + volume);
-    }
-    if (const ParticleManager* effects = ParticleManager::Instance.get()) {
-        for (const ParticleClass* entry : ShownEffects(*effects)) {
-            taken.push_back(std::string("particle ") + kEffectNames[static_cast<int>(entry->Type)]);
-            entry->particleHolder->SetActive(false);
-        }
-    }
-    return taken;
-}
+Strings BrideTest::TakeCues() { return TakeMakeoverCues(); }
 
-glm::vec3 BrideTest::PoofAt() const {
-    for (const ParticleClass& entry : ParticleManager::Instance->particleData)
-        if (entry.Type == ParticleType::Poof && entry.particleHolder) return entry.particleHolder->transform().position();
-    return glm::vec3(-1000.0f);
-}
+glm::vec3 BrideTest::PoofAt() const { return LastPoofAt(); }
 
 int BrideTest::Stored(const char* key) { return engine::Platform::Store().GetInt(key, 0); }
 

@@ -13,11 +13,10 @@
 #include "game/levels/makeover/PickableHandlerBride.h"
 #include "game/meter/BarHandler.h"
 #include "game/runner/PlayerMovement.h"
+#include "tests/game/levels/makeover/MakeoverKit.h"
 #include "tests/support/ShippedProject.h"
 
 namespace game::testing {
-
-using Strings = std::vector<std::string>;
 
 class BrideTest : public ShippedProjectTest {
 protected:
