@@ -9,7 +9,7 @@
 #include "game/levels/makeover/DressHolder.h"
 #include "game/levels/makeover/DressTwin.h"
 #include "game/levels/makeover/PickableHandlerBride.h"
-#include "game/levels/makeover/PlainBrideEnding.h"
+#include "game/levels/makeover/PrinceEnding.h"
 #include "game/meter/MeterTypes.h"
 
 namespace game {
@@ -25,7 +25,7 @@ void RegisterMakeoverTypes() {
         engine::RegisterComponent<PickableHandlerBride>("PickableHandlerBride");
         engine::RegisterComponent<DressHolder>("DressHolder");
         engine::RegisterComponent<DressTwin>("DressTwin");
-        engine::RegisterComponent<PlainBrideEnding>("PlainBrideEnding");
+        engine::RegisterComponent<PrinceEnding>("PrinceEnding");
         engine::RegisterComponent<DadSceneHandler>("DadSceneHandler");
         engine::RegisterComponent<DadData>("DadData");
         return true;

@@ -4,8 +4,8 @@
 namespace game {
 
 /// The father choice (DadData, DadSceneHandler) and the bride makeover (BrideMakeOverData,
-/// BridePickable, PickableHandlerBride, DressHolder, DressTwin,
-/// PlainBrideEnding). Registers the meter's types first; idempotent.
+/// BridePickable, PickableHandlerBride, DressHolder, DressTwin) and the prince ending
+/// (PrinceEnding). Registers the meter's types first; idempotent.
 void RegisterMakeoverTypes();
 
 }  // namespace game
