@@ -2,6 +2,7 @@
 #include "game/levels/makeover/MakeoverTypes.h"
 
 #include "engine/data/Reflection.h"
+#include "game/core/GameManager.h"
 #include "game/levels/makeover/BabyMakeOverData.h"
 #include "game/levels/makeover/BabyOutfitPickable.h"
 #include "game/levels/makeover/BabyOutfitSpawner.h"
@@ -12,8 +13,7 @@
 #include "game/levels/makeover/DressHolder.h"
 #include "game/levels/makeover/DressTwin.h"
 #include "game/levels/makeover/PickableHandlerBride.h"
-#include "game/levels/makeover/PlainBrideEnding.h"
-#include "game/core/GameManager.h"
+#include "game/levels/makeover/PrinceEnding.h"
 #include "game/meter/MeterTypes.h"
 
 namespace game {
@@ -29,7 +29,7 @@ void RegisterMakeoverTypes() {
         engine::RegisterComponent<PickableHandlerBride>("PickableHandlerBride");
         engine::RegisterComponent<DressHolder>("DressHolder");
         engine::RegisterComponent<DressTwin>("DressTwin");
-        engine::RegisterComponent<PlainBrideEnding>("PlainBrideEnding");
+        engine::RegisterComponent<PrinceEnding>("PrinceEnding");
         engine::RegisterComponent<DadSceneHandler>("DadSceneHandler");
         engine::RegisterComponent<DadData>("DadData");
         engine::RegisterEnum<BabyOutfitType>(

@@ -4,8 +4,8 @@
 namespace game {
 
 /// The father choice (DadData, DadSceneHandler) and the bride makeover (BrideMakeOverData,
-/// BridePickable, PickableHandlerBride, DressHolder, DressTwin,
-/// PlainBrideEnding) and the baby makeover (BabyMakeOverData, BabyOutfitPickable,
+/// BridePickable, PickableHandlerBride, DressHolder, DressTwin), the prince ending
+/// (PrinceEnding) and the baby makeover (BabyMakeOverData, BabyOutfitPickable,
 /// BabyOutfitSpawner, and GameManager's babyMakeOverData). Registers the meter's types first;
 /// idempotent.
 void RegisterMakeoverTypes();

@@ -219,7 +219,7 @@ TEST_F(BrideTest, AutoDressAtRandomPutsOnOneCatalogueSkirt) {
 
 // --- the saved dress ---
 
-TEST_F(BrideTest, TheFinishLineSavesTheShownPiecesAndCompletesTheLevel) {
+TEST_F(BrideTest, TheFinishLineSavesTheShownPieces) {
     Open();
     Store("PreviousShoes", 2);
     Store("PreviousUpperBody", 1);
@@ -239,8 +239,7 @@ TEST_F(BrideTest, TheFinishLineSavesTheShownPiecesAndCompletesTheLevel) {
     EXPECT_EQ(Stored("PreviousShoes"), 2) << "no shoes shown: the earlier place stays";
     EXPECT_EQ(Stored("PreviousUpperBody"), 1);
     EXPECT_EQ(Stored("isDresSaved"), 1);
-    EXPECT_EQ(GameData::Coins(), 120) << "the plain ending completes the level at once";
-    EXPECT_TRUE(anim->IsTriggerSet("dance") || anim->currentState() == "dance");
+    EXPECT_EQ(GameData::Coins(), 0) << "the walk to the prince decides the level, not the finish line";
 }
 
 TEST_F(BrideTest, SavingCountsOnlyPiecesShownInTheSceneAndTheLastOfSeveral) {
