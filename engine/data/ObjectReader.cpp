@@ -106,7 +106,7 @@ private:
             auto it = ids.find(reference.substr(1));
             return it == ids.end() ? nullptr : it->second.get();
         }
-        if (reference[0] == '@') return world_.Module<Resources>().Load(reference.substr(1));
+        if (reference[0] == '@') return world_.Module<Resources>().LoadReferenced(reference.substr(1));
         const std::size_t slash = reference.find('/');
         const std::string first = reference.substr(0, slash);
         for (auto& root : roots) {

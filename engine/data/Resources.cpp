@@ -95,9 +95,15 @@ void Resources::FrameBegin() {
     }
 }
 
+GameObject* Resources::LoadReferenced(std::string_view path) {
+    GameObject* object = Load(path);
+    if (object) cache_.find(path)->second.referenced = true;
+    return object;
+}
+
 void Resources::UnloadUnused() {
     for (auto it = cache_.begin(); it != cache_.end();) {
-        bool wanted = false;
+        bool wanted = it->second.referenced;
         for (const auto& r : pending_) wanted |= r->path_ == it->first;
         if (wanted) {
             ++it;

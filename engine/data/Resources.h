@@ -46,7 +46,11 @@ public:
     GameObject* Load(std::string_view path);
     /// Loads on a later frame (at the start of the next one) and then calls `completed`.
     std::shared_ptr<ResourceRequest> LoadAsync(std::string_view path);
-    /// Drops cached templates that no request is waiting for; they load again when asked.
+    /// As Load, for a template that data refers to ("@path" in a scene or template): the
+    /// referrer holds only a weak reference, so the template is kept through UnloadUnused.
+    GameObject* LoadReferenced(std::string_view path);
+    /// Drops cached templates that no request is waiting for and no data refers to; they load
+    /// again when asked.
     void UnloadUnused();
     std::size_t cachedCount() const { return cache_.size(); }
 
@@ -60,6 +64,7 @@ private:
         Ref<GameObject> object;
         bool failed = false;
         bool loading = false;  // being read now: a template that contains itself
+        bool referenced = false;  // named by data: kept through UnloadUnused
     };
 
     std::filesystem::path root_;

@@ -22,6 +22,25 @@ TEST_F(ResourcesTest, LoadsOnceAndCaches) {
     EXPECT_NE(resources().Load("Tracks/Level1"), nullptr) << "loads again after unloading";
 }
 
+// A scene holds only a weak reference to a template it names; a memory reclaim at the start of a
+// run used to drop it, and everything copied from it later (effects, say) came out as nothing.
+TEST_F(ResourcesTest, TemplatesThatDataNamesSurviveUnloadingAndTheRestGo) {
+    WriteFile("resources/Effects/Hearts.json", R"({"object": {"name": "Hearts"}})");
+    WriteFile("resources/Tracks/Level1.json", R"({"object": {"name": "Track"}})");
+    WriteFile("scenes/Main.json", R"({"objects": [{"name": "Pool", "components": [{"type": "Door", "frame": "@Effects/Hearts"}]}]})");
+    tw.world().scenes().LoadScene("Main");
+    tw.Step();
+    Door* pool = GameObject::Find("Pool")->GetComponent<Door>();
+    ASSERT_NE(pool->frame.get(), nullptr);
+    ASSERT_NE(resources().Load("Tracks/Level1"), nullptr);
+
+    resources().UnloadUnused();
+    EXPECT_EQ(resources().cachedCount(), 1u) << "the track loaded by code goes";
+    ASSERT_NE(pool->frame.get(), nullptr) << "the template the scene names stays";
+    EXPECT_EQ(pool->frame->name(), "Hearts");
+    EXPECT_EQ(resources().Load("Effects/Hearts"), pool->frame.get());
+}
+
 TEST_F(ResourcesTest, AsyncRequestsFinishOnALaterFrame) {
     WriteFile("resources/Tracks/Level2.json", R"({"object": {"name": "Track2"}})");
     tw.Step();
