@@ -5,6 +5,7 @@
 #include "game/endings/stairs/StairsTypes.h"
 #include "game/screens/ScreenTypes.h"
 #include "game/idle/IdleTypes.h"
+#include "game/levels/decor/DecorTypes.h"
 #include "game/levels/makeover/MakeoverTypes.h"
 #include "game/meta/MetaTypes.h"
 #include "game/meter/MeterTypes.h"
@@ -21,6 +22,7 @@ void RegisterGameTypes() {
     RegisterMeterTypes();
     RegisterIdleTypes();
     RegisterMakeoverTypes();
+    RegisterDecorTypes();
     RegisterStairsTypes();
     RegisterScreenTypes();
 }
