@@ -8,6 +8,7 @@
 #include "engine/data/Instantiate.h"
 #include "engine/data/Reflection.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/levels/decor/TemplateShelf.h"
 #include "game/meter/MeterScene.h"
 
 namespace game {
@@ -40,6 +41,8 @@ float RenderedHeight(engine::GameObject& object) {
 }
 
 void DecorBoxe::Reflect(engine::TypeBuilder<DecorBoxe>& t) { t.Field("Index", &DecorBoxe::Index); }
+
+void RoomDecorManager::Awake() { decor::Keep(*this, GiftBox); }
 
 void RoomDecorManager::AddBox(int Index) {
     const DecorBoxe* original = GiftBox.get();
