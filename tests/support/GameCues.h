@@ -17,6 +17,10 @@ std::vector<engine::AudioEvent> TakeAudioEvents();
 std::vector<std::string> OneShotSounds();
 /// The entries of `effects` whose copy is showing now, in the table's order.
 std::vector<const ParticleClass*> ShownEffects(const ParticleManager& effects);
+/// What was heard and shown since the last take, for the level-kind tests: one-shot sounds by
+/// their cue ("sound Pick3 1", "sound Curse1 0.5"), then the effects shown ("particle Poof"), which
+/// are hidden again so that the next take sees only new ones.
+std::vector<std::string> TakeCueLines();
 /// Rewarded ads asked for so far, by placement, from the analytics record.
 std::vector<std::string> RewardedPlacements(engine::Platform& platform);
 

@@ -1,8 +1,6 @@
 // The decor scene under test.
 #include "tests/game/levels/decor/DecorFixture.h"
 
-#include <cstdio>
-
 #include "engine/core/Transform.h"
 #include "engine/data/Instantiate.h"
 #include "engine/data/Resources.h"
@@ -15,16 +13,6 @@ namespace game::testing {
 namespace {
 
 constexpr float kStep = 0.02f;
-
-const char* const kEffectNames[] = {"HeartStream", "Poof", "HeartBrook", "ConfettiBlast", "Rain", "Wind"};
-
-// The sound table plays some cues under a clip bank's own name.
-std::string CueOf(const std::string& clip) {
-    if (clip == "Curse") return "Curse1";
-    if (clip == "Pick") return "Pick1";
-    if (clip == "Upgrade") return "MomUpgrade";
-    return clip;
-}
 
 }  // namespace
 
@@ -107,22 +95,7 @@ void DecorTest::MoveFinish(float z) {
 
 void DecorTest::SetFill(float fill) { bar->FillImg->SetFillAmount(fill); }
 
-Strings DecorTest::TakeCues() {
-    Strings taken;
-    for (const engine::AudioEvent& e : TakeAudioEvents()) {
-        if (e.kind != engine::AudioEvent::Kind::OneShot) continue;
-        char volume[16];
-        std::snprintf(volume, sizeof volume, "%g", static_cast<double>(e.volume));
-        taken.push_back("sound " + CueOf(e.clip) + " " + volume);
-    }
-    if (const ParticleManager* effects = ParticleManager::Instance.get()) {
-        for (const ParticleClass* entry : ShownEffects(*effects)) {
-            taken.push_back(std::string("particle ") + kEffectNames[static_cast<int>(entry->Type)]);
-            entry->particleHolder->SetActive(false);
-        }
-    }
-    return taken;
-}
+Strings DecorTest::TakeCues() { return TakeCueLines(); }
 
 int DecorTest::CopiesUnderCatalogue(const std::string& templateName) const {
     int count = 0;

@@ -14,6 +14,7 @@
 #include "game/meter/ItemSpin.h"
 #include "game/runner/MultiEnv.h"
 #include "tests/game/levels/decor/DecorFixture.h"
+#include "tests/support/GameCues.h"
 #include "tests/support/Vectors.h"
 
 namespace game::testing {
@@ -227,6 +228,7 @@ TEST_F(DecorTest, TheSpecialPanelAsksForARewardedAdInsteadOfPickingAtOnce) {
     PlaceAt(0.0f, kFree - 2.0f);
     RunPast(kFree + 1.0f);
     EXPECT_FALSE(panel->box()->enabled()) << "the offer is spent";
+    EXPECT_EQ(RewardedPlacements(engine::Platform::Get()), Strings{"Gameplay_SpecialDecor"});
     EXPECT_FALSE(catalogue->TempSky) << "nothing without the reward";
     EXPECT_EQ(Fill(), 0.5f);
     panel->StandAlonePick();  // what the granted reward runs

@@ -1,8 +1,6 @@
 // The bride scene under test.
 #include "tests/game/levels/makeover/BrideFixture.h"
 
-#include <cstdio>
-
 #include "engine/core/Transform.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Image.h"
@@ -14,16 +12,6 @@ namespace game::testing {
 namespace {
 
 constexpr float kStep = 0.02f;
-
-const char* const kEffectNames[] = {"HeartStream", "Poof", "HeartBrook", "ConfettiBlast", "Rain", "Wind"};
-
-// The sound table plays some cues under either of two clips, or under the clip bank's own name.
-std::string CueOf(const std::string& clip) {
-    if (clip == "Curse") return "Curse1";
-    if (clip == "Pick") return "Pick1";
-    if (clip == "Upgrade") return "MomUpgrade";
-    return clip;
-}
 
 }  // namespace
 
@@ -105,22 +93,7 @@ void BrideTest::WearEverywhere(int index) {
 
 void BrideTest::SetFill(float fill) { bar->FillImg->SetFillAmount(fill); }
 
-Strings BrideTest::TakeCues() {
-    Strings taken;
-    for (const engine::AudioEvent& e : TakeAudioEvents()) {
-        if (e.kind != engine::AudioEvent::Kind::OneShot) continue;
-        char volume[16];
-        std::snprintf(volume, sizeof volume, "%g", static_cast<double>(e.volume));
-        taken.push_back("sound " + CueOf(e.clip) + " " + volume);
-    }
-    if (const ParticleManager* effects = ParticleManager::Instance.get()) {
-        for (const ParticleClass* entry : ShownEffects(*effects)) {
-            taken.push_back(std::string("particle ") + kEffectNames[static_cast<int>(entry->Type)]);
-            entry->particleHolder->SetActive(false);
-        }
-    }
-    return taken;
-}
+Strings BrideTest::TakeCues() { return TakeCueLines(); }
 
 glm::vec3 BrideTest::PoofAt() const {
     for (const ParticleClass& entry : ParticleManager::Instance->particleData)
