@@ -32,6 +32,19 @@ float GoodnessOfType(const std::string& itemType) {
     return 0.0f;
 }
 
+// Two doors' places and values: the bar's changes, or their looks when the changes are equal.
+void Sides(const engine::GameObject& left, const engine::Component& l, const engine::GameObject& right,
+           const engine::Component& r, const char* value, const char* goodness, TrackThing& out) {
+    out.leftX = left.transform().position().x;
+    out.rightX = right.transform().position().x;
+    out.leftValue = FloatOf(l, value);
+    out.rightValue = FloatOf(r, value);
+    if (out.leftValue == out.rightValue) {
+        out.leftValue = GoodnessOfType(NameOf(l, goodness));
+        out.rightValue = GoodnessOfType(NameOf(r, goodness));
+    }
+}
+
 // A decor wall's sides are its panels, each with its entry's meter change; a wall whose trigger
 // is off has given its pick.
 bool DescribeWall(const engine::GameObject& wall, TrackThing& out) {
@@ -48,14 +61,7 @@ bool DescribeWall(const engine::GameObject& wall, TrackThing& out) {
     const engine::Component* l = left ? ComponentNamed(*left, "Pickable_Decore") : nullptr;
     const engine::Component* r = right ? ComponentNamed(*right, "Pickable_Decore") : nullptr;
     if (!l || !r) return false;
-    out.leftX = left->transform().position().x;
-    out.rightX = right->transform().position().x;
-    out.leftValue = FloatOf(*l, "XValue");
-    out.rightValue = FloatOf(*r, "XValue");
-    if (out.leftValue == out.rightValue) {
-        out.leftValue = GoodnessOfType(NameOf(*l, "condition"));
-        out.rightValue = GoodnessOfType(NameOf(*r, "condition"));
-    }
+    Sides(*left, *l, *right, *r, "XValue", "condition", out);
     return true;
 }
 
@@ -153,14 +159,7 @@ bool TrackReader::Describe(engine::World& world, Entry& entry, TrackThing& out) 
             const engine::Component* l = ComponentNamed(*left, "Gate");
             const engine::Component* r = ComponentNamed(*right, "Gate");
             if (!l || !r) return false;
-            out.leftX = left->transform().position().x;
-            out.rightX = right->transform().position().x;
-            out.leftValue = FloatOf(*l, "value");
-            out.rightValue = FloatOf(*r, "value");
-            if (out.leftValue == out.rightValue) {
-                out.leftValue = GoodnessOfType(NameOf(*l, "type"));
-                out.rightValue = GoodnessOfType(NameOf(*r, "type"));
-            }
+            Sides(*left, *l, *right, *r, "value", "type", out);
             return true;
         }
         case ThingKind::Hazard:
