@@ -5,6 +5,7 @@
 #include "game/core/CoreTypes.h"
 #include "game/endings/stairs/StairsTypes.h"
 #include "game/idle/IdleTypes.h"
+#include "game/levels/decor/DecorTypes.h"
 #include "game/levels/makeover/MakeoverTypes.h"
 #include "game/levels/snatch/SnatchTypes.h"
 #include "game/levels/stack/StackTypes.h"
@@ -25,6 +26,7 @@ void RegisterGameTypes() {
     RegisterMeterTypes();
     RegisterIdleTypes();
     RegisterMakeoverTypes();
+    RegisterDecorTypes();
     RegisterSnatchTypes();
     RegisterStairsTypes();
     RegisterScreenTypes();

@@ -27,6 +27,8 @@ namespace {
 // runs its ad first, which takes longer.
 constexpr double kTapPatience = 3.0;
 constexpr double kRevivePatience = 25.0;
+// Seconds between two taps on the room-decor prompt, as a person would look at each opened box.
+constexpr double kPromptPatience = 0.4;
 // Seconds a person looks at a fresh scene before the first press.
 constexpr double kLookBeforeRun = 0.5;
 
@@ -297,6 +299,20 @@ void AutoPlayer::PlayEnding(GameManager& manager) {
             return;
         }
         return;
+    }
+    // The room-decor ending asks for a tap per box while its prompt shows, anywhere off the controls.
+    if (engine::GameObject* ending = bot::ObjectOf(manager, "decorEnding")) {
+        const engine::Component* room = bot::ComponentNamed(*ending, "RoomDecorEnding");
+        engine::GameObject* prompt = room ? bot::ObjectOf(*room, "TapText") : nullptr;
+        if (prompt && prompt->activeInHierarchy()) {
+            doing_ = "opening a gift box";
+            if (finger_->down() || now - promptTapAt_ < kPromptPatience) return;
+            const engine::ScreenSize s = finger_->screen();
+            finger_->Tap(glm::vec2(0.5f * s.width, 0.4f * s.height));
+            promptTapAt_ = now;
+            ++stats_.endingTaps;
+            return;
+        }
     }
     // Each of the ending's panels is answered once: a second tap would start its sequence again.
     if (Shown(manager.ActionPanel)) {

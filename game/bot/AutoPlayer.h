@@ -95,6 +95,7 @@ private:
     double lastTapAt_ = -1e9;
     double failSince_ = -1.0;
     double spinShownAt_ = -1.0;
+    double promptTapAt_ = -1e9;
     float spinWait_ = 0.0f;
     int failCount_ = 0;
     bool failTapped_ = false;

@@ -22,6 +22,7 @@ constexpr Rule kRules[] = {
     {"DadData", ThingKind::Item},   {"cashPick", ThingKind::Item},      {"BridePickable", ThingKind::Item},
     {"Civillian", ThingKind::Item},     {"Pickable_Gem", ThingKind::Item},  {"BabyOutfitPickable", ThingKind::Item},
     {"GatesHandler", ThingKind::Doors}, {"FinishLine", ThingKind::Finish},
+    {"Pickable_Decore", ThingKind::Item}, {"DecoreWall", ThingKind::Doors},
 };
 
 float Sign(float v) { return v > 0.0f ? 1.0f : (v < 0.0f ? -1.0f : 0.0f); }
@@ -30,6 +31,39 @@ float GoodnessOfType(const std::string& itemType) {
     if (itemType == "Good") return 1.0f;
     if (itemType == "Bad") return -1.0f;
     return 0.0f;
+}
+
+// Two doors' places and values: the bar's changes, or their looks when the changes are equal.
+void Sides(const engine::GameObject& left, const engine::Component& l, const engine::GameObject& right,
+           const engine::Component& r, const char* value, const char* goodness, TrackThing& out) {
+    out.leftX = left.transform().position().x;
+    out.rightX = right.transform().position().x;
+    out.leftValue = FloatOf(l, value);
+    out.rightValue = FloatOf(r, value);
+    if (out.leftValue == out.rightValue) {
+        out.leftValue = GoodnessOfType(NameOf(l, goodness));
+        out.rightValue = GoodnessOfType(NameOf(r, goodness));
+    }
+}
+
+// A decor wall's sides are its panels, each with its entry's meter change; a wall whose trigger
+// is off has given its pick.
+bool DescribeWall(const engine::GameObject& wall, TrackThing& out) {
+    const engine::Component* w = ComponentNamed(wall, "DecoreWall");
+    if (!w || HalfWidthX(wall) <= 0.0f) return false;
+    auto panel = [w](const char* side) -> engine::GameObject* {
+        std::vector<engine::GameObject*> refs;
+        const engine::Json v = FieldOf(*w, side, &refs);
+        const engine::Json* obj = v.is_object() && v.contains("Obj") ? &v["Obj"] : nullptr;
+        return obj && obj->is_number_integer() ? refs.at(obj->get<std::size_t>()) : nullptr;
+    };
+    engine::GameObject* left = panel("LeftSide");
+    engine::GameObject* right = panel("RightSide");
+    const engine::Component* l = left ? ComponentNamed(*left, "Pickable_Decore") : nullptr;
+    const engine::Component* r = right ? ComponentNamed(*right, "Pickable_Decore") : nullptr;
+    if (!l || !r) return false;
+    Sides(*left, *l, *right, *r, "XValue", "condition", out);
+    return true;
 }
 
 }  // namespace
@@ -82,6 +116,11 @@ float TrackReader::ItemGoodness(engine::World& world, const engine::GameObject& 
         const float value = FloatOf(*item, "value");
         return value != 0.0f ? Sign(value) : GoodnessOfType(NameOf(*item, "condition"));
     }
+    // A decor panel carries its entry's meter change once it is set up.
+    if (type == "Pickable_Decore") {
+        const float value = FloatOf(*item, "XValue");
+        return value != 0.0f ? Sign(value) : GoodnessOfType(NameOf(*item, "condition"));
+    }
     if (BoolOf(*item, "onlyCollide")) return GoodnessOfType(NameOf(*item, "itemType"));
     const std::string key = NameOf(*item, "item");
     for (engine::GameObject* holder : ObjectsWith(world, "PickableData")) {
@@ -125,6 +164,7 @@ bool TrackReader::Describe(engine::World& world, Entry& entry, TrackThing& out) 
             out.spent = entry.spent;
             return true;
         case ThingKind::Doors: {
+            if (entry.type == "DecoreWall") return DescribeWall(*object, out);
             const engine::Component* pair = ComponentNamed(*object, entry.type);
             engine::GameObject* left = pair ? ObjectOf(*pair, "leftGate") : nullptr;
             engine::GameObject* right = pair ? ObjectOf(*pair, "RightGate") : nullptr;
@@ -133,14 +173,7 @@ bool TrackReader::Describe(engine::World& world, Entry& entry, TrackThing& out) 
             const engine::Component* l = ComponentNamed(*left, "Gate");
             const engine::Component* r = ComponentNamed(*right, "Gate");
             if (!l || !r) return false;
-            out.leftX = left->transform().position().x;
-            out.rightX = right->transform().position().x;
-            out.leftValue = FloatOf(*l, "value");
-            out.rightValue = FloatOf(*r, "value");
-            if (out.leftValue == out.rightValue) {
-                out.leftValue = GoodnessOfType(NameOf(*l, "type"));
-                out.rightValue = GoodnessOfType(NameOf(*r, "type"));
-            }
+            Sides(*left, *l, *right, *r, "value", "type", out);
             return true;
         }
         case ThingKind::Hazard:

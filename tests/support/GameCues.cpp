@@ -11,6 +11,14 @@ namespace {
 
 engine::NullAudio& Record() { return dynamic_cast<engine::NullAudio&>(engine::Audio::Get().backend()); }
 
+// The sound table plays some cues under a clip bank's own name.
+std::string CueOf(const std::string& clip) {
+    if (clip == "Curse") return "Curse1";
+    if (clip == "Pick") return "Pick1";
+    if (clip == "Upgrade") return "MomUpgrade";
+    return clip;
+}
+
 }  // namespace
 
 const char* const kEffectNames[] = {"HeartStream", "Poof", "HeartBrook", "ConfettiBlast", "Rain", "Wind"};
@@ -40,6 +48,23 @@ std::vector<const ParticleClass*> ShownEffects(const ParticleManager& effects) {
         if (const engine::GameObject* holder = entry.particleHolder.get(); holder && holder->activeSelf())
             shown.push_back(&entry);
     return shown;
+}
+
+std::vector<std::string> TakeCueLines() {
+    std::vector<std::string> taken;
+    for (const engine::AudioEvent& e : TakeAudioEvents()) {
+        if (e.kind != engine::AudioEvent::Kind::OneShot) continue;
+        char volume[16];
+        std::snprintf(volume, sizeof volume, "%g", static_cast<double>(e.volume));
+        taken.push_back("sound " + CueOf(e.clip) + " " + volume);
+    }
+    if (const ParticleManager* effects = ParticleManager::Instance.get()) {
+        for (const ParticleClass* entry : ShownEffects(*effects)) {
+            taken.push_back(std::string("particle ") + kEffectNames[static_cast<int>(entry->Type)]);
+            entry->particleHolder->SetActive(false);
+        }
+    }
+    return taken;
 }
 
 std::vector<std::string> RewardedPlacements(engine::Platform& platform) {

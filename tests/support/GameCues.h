@@ -21,6 +21,10 @@ std::vector<const ParticleClass*> ShownEffects(const ParticleManager& effects);
 extern const char* const kEffectNames[];
 /// A number as a test prints it: shortest form ("0.5", "1", "0.811765").
 std::string ShortNumber(float v);
+/// What was heard and shown since the last take, for the level-kind tests: one-shot sounds by
+/// their cue ("sound Pick3 1", "sound Curse1 0.5"), then the effects shown ("particle Poof"), which
+/// are hidden again so that the next take sees only new ones.
+std::vector<std::string> TakeCueLines();
 /// Rewarded ads asked for so far, by placement, from the analytics record.
 std::vector<std::string> RewardedPlacements(engine::Platform& platform);
 

@@ -32,7 +32,7 @@ void BabyTest::Open() {
     baby = mother->BabyAnim.get();
     bar = dynamic_cast<BarHandler*>(GameManager::Instance->playerBar.get());
     ASSERT_NE(bar, nullptr);
-    TakeMakeoverCues();
+    TakeCueLines();
 }
 
 BabyOutfitSpawner* BabyTest::PlaceItem(BabyOutfitType group, int index, float z) {

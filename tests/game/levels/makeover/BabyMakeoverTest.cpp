@@ -85,7 +85,7 @@ TEST_F(BabyTest, AnEntryTheGroupLacksDressesNothingAndIsSilent) {
         tw.RunSeconds(0.5f);
         for (BabyOutfitType g : kOutfitGroups) EXPECT_THAT(Shown(g), ElementsAre(1)) << GroupName(g);
         EXPECT_EQ(Fill(), 0.5f);
-        EXPECT_THAT(TakeMakeoverCues(), IsEmpty());
+        EXPECT_THAT(TakeCueLines(), IsEmpty());
         EXPECT_FALSE(baby->IsTriggerSet("Walk") || baby->IsTriggerSet("Crawl"));
     }
 }
@@ -113,13 +113,13 @@ TEST_P(AnOutfitPick, MovesTheMeterPlaysItsCueAndWalksOrCrawlsOnceTheMeterMoved) 
     std::vector<BabyOutfitIndi>& entries = c.group == BabyOutfitType::Hats ? catalogue->Hats : catalogue->Diapers;
     if (!std::isnan(c.value)) entries[static_cast<std::size_t>(c.index)].value = c.value;
     BabyOutfitSpawner* spawner = PlaceItem(c.group, c.index, kItemZ);
-    TakeMakeoverCues();
+    TakeCueLines();
     RunUntilPicked(*spawner, tw);
     const glm::vec3 pickedAt = mother->transform().position();
     baby->ResetTrigger("Crawl");  // the run's own start
     baby->Play("Idle");           // neither, so that the check shows
 
-    EXPECT_EQ(TakeMakeoverCues(), c.cues);
+    EXPECT_EQ(TakeCueLines(), c.cues);
     if (c.cues.size() > 1) {
         const glm::vec3 poof = LastPoofAt();
         EXPECT_TRUE(Near(poof, {pickedAt.x, pickedAt.y + 1.0f, poof.z})) << "a unit above the mother";
@@ -130,7 +130,7 @@ TEST_P(AnOutfitPick, MovesTheMeterPlaysItsCueAndWalksOrCrawlsOnceTheMeterMoved) 
         << "the baby waits for the meter";
     EXPECT_NEAR(Fill(), c.fillAfter, 0.03f) << "the meter has nearly moved";
     tw.RunSeconds(0.06f);
-    EXPECT_EQ(TakeMakeoverCues(), c.walks ? Strings{"sound MomUpgrade 1"} : Strings{});
+    EXPECT_EQ(TakeCueLines(), c.walks ? Strings{"sound MomUpgrade 1"} : Strings{});
     EXPECT_TRUE(BabyWent(c.walks ? "Walk" : "Crawl"));
     EXPECT_FALSE(BabyWent(c.walks ? "Crawl" : "Walk"));
     EXPECT_NEAR(Fill(), c.fillAfter, 1e-5f);

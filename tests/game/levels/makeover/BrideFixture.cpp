@@ -78,7 +78,7 @@ void BrideTest::WearEverywhere(int index) {
 
 void BrideTest::SetFill(float fill) { bar->FillImg->SetFillAmount(fill); }
 
-Strings BrideTest::TakeCues() { return TakeMakeoverCues(); }
+Strings BrideTest::TakeCues() { return TakeCueLines(); }
 
 glm::vec3 BrideTest::PoofAt() const { return LastPoofAt(); }
 

@@ -9,6 +9,7 @@
 
 #include "engine/core/Transform.h"
 #include "game/runner/PlayerMovement.h"
+#include "tests/support/GameCues.h"
 #include "tests/support/TestWorld.h"
 
 namespace game::testing {
@@ -35,9 +36,6 @@ Spawner* PlaceSpawner(engine::testing::TestWorld& tw, const std::string& name, G
     return spawner;
 }
 
-/// Sounds heard and effects shown since the last call, in that order: "sound Pick3 1",
-/// "particle Poof". A shown effect is hidden again so that the next call sees only new ones.
-Strings TakeMakeoverCues();
 /// Where the Poof effect was shown last; far away when the scene has none.
 glm::vec3 LastPoofAt();
 
