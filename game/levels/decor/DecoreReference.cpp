@@ -12,7 +12,6 @@
 #include "game/levels/decor/RugMovemnt.h"
 #include "game/meter/MeterScene.h"
 #include "game/runner/MultiEnv.h"
-#include "game/levels/decor/TemplateShelf.h"
 
 namespace game {
 namespace {
@@ -52,20 +51,7 @@ void DecoreReference::Pickable_Obj::Reflect(engine::TypeBuilder<Pickable_Obj>& t
 }
 
 void DecoreReference::Awake() {
-    decor::Keep(*this, DecorePickable);
-    decor::Keep(*this, ChairTemplate);
-    decor::Keep(*this, SideTemplate);
-    decor::Keep(*this, RugTemplate);
-    decor::Keep(*this, Env);
-    for (ObjData* special : {&specialWeather, &SpecialFireWorks, &SpecialSky}) {
-        decor::Keep(*this, special->ObjOnGate);
-        decor::Keep(*this, special->EnvObj);
-    }
     for (Pickable_Obj& record : Pickable_Objs) {
-        for (ObjData& entry : record.Data) {
-            decor::Keep(*this, entry.ObjOnGate);
-            decor::Keep(*this, entry.EnvObj);
-        }
         record.GoodData.clear();
         record.BadData.clear();
         record.goodAt_.clear();

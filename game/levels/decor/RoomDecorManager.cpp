@@ -8,7 +8,6 @@
 #include "engine/data/Instantiate.h"
 #include "engine/data/Reflection.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/levels/decor/TemplateShelf.h"
 #include "game/meter/MeterScene.h"
 
 namespace game {
@@ -42,7 +41,6 @@ float RenderedHeight(engine::GameObject& object) {
 
 void DecorBoxe::Reflect(engine::TypeBuilder<DecorBoxe>& t) { t.Field("Index", &DecorBoxe::Index); }
 
-void RoomDecorManager::Awake() { decor::Keep(*this, GiftBox); }
 
 void RoomDecorManager::AddBox(int Index) {
     const DecorBoxe* original = GiftBox.get();

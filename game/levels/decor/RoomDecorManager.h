@@ -44,8 +44,6 @@ public:
     /// Puts a new box for furniture `Index` on top of the pile (or on the stroller).
     void AddBox(int Index);
 
-    void Awake() override;
-
     static void Reflect(engine::TypeBuilder<RoomDecorManager>& t);
 };
 

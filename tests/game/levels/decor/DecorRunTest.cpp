@@ -407,7 +407,8 @@ TEST_F(DecorTest, TheSpecialSetBringsItsWeatherFireworksAndTheFirstSky) {
     EXPECT_TRUE(log.Contains("Sky Index: 0"));
 }
 
-// The runtime drops its cached templates when the run starts; the decor must still be made.
+// The runtime drops cached templates when the run starts; those the scene names stay, so the
+// decor is still made.
 TEST_F(DecorTest, EverythingAPickMakesOutlivesTheTemplateCache) {
     Open();
     world().Module<engine::Resources>().UnloadUnused();
