@@ -20,7 +20,7 @@ struct Rule {
 constexpr Rule kRules[] = {
     {"Pickable", ThingKind::Item},  {"Hurdle", ThingKind::Item},        {"Booster", ThingKind::Item},
     {"DadData", ThingKind::Item},   {"cashPick", ThingKind::Item},      {"BridePickable", ThingKind::Item},
-    {"Civillian", ThingKind::Item},
+    {"Civillian", ThingKind::Item}, {"CareerPickable", ThingKind::Item},
     {"GatesHandler", ThingKind::Doors}, {"FinishLine", ThingKind::Finish},
 };
 
@@ -73,6 +73,8 @@ float TrackReader::ItemGoodness(engine::World& world, const engine::GameObject& 
     if (type == "cashPick") return IntOf(*item, "value") > 0 ? 1.0f : 0.0f;
     // Robbing a civilian fills the meter a little but sets it on her heels, and a catch ends the run.
     if (type == "Civillian") return -1.0f;
+    // A career item is good once its career is the one chosen at the gates.
+    if (type == "CareerPickable") return BoolOf(*item, "isSelected") ? 1.0f : -1.0f;
     // A dress item carries its catalogue entry's meter change once the catalogue has run.
     if (type == "BridePickable") {
         const float value = FloatOf(*item, "value");
@@ -105,7 +107,8 @@ bool TrackReader::Describe(engine::World& world, Entry& entry, TrackThing& out) 
     out.z = p.z;
     switch (entry.kind) {
         case ThingKind::Item:
-            if (!entry.goodnessKnown) {
+            // A career item's goodness changes when the career is chosen.
+            if (!entry.goodnessKnown || entry.type == "CareerPickable") {
                 entry.goodness = ItemGoodness(world, *object, entry.type);
                 entry.goodnessKnown = true;
             }
