@@ -4,7 +4,7 @@
 // before the choice, or enabled less than 1 s before it, counts as bad.
 #pragma once
 
-#include <utility>
+#include <functional>
 #include <vector>
 
 #include <glm/glm.hpp>
