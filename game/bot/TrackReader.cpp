@@ -18,11 +18,11 @@ struct Rule {
 // The track's pieces by registered type. Hurdles, speed pads, coins and the candidate fathers
 // are items too: run into the good ones, keep clear of the bad ones.
 constexpr Rule kRules[] = {
-    {"Pickable", ThingKind::Item},  {"Hurdle", ThingKind::Item},        {"Booster", ThingKind::Item},
-    {"DadData", ThingKind::Item},   {"cashPick", ThingKind::Item},      {"BridePickable", ThingKind::Item},
-    {"Civillian", ThingKind::Item},     {"Pickable_Gem", ThingKind::Item},  {"BabyOutfitPickable", ThingKind::Item},
-    {"GatesHandler", ThingKind::Doors}, {"FinishLine", ThingKind::Finish},
-    {"Pickable_Decore", ThingKind::Item}, {"DecoreWall", ThingKind::Doors},
+    {"Pickable", ThingKind::Item},        {"Hurdle", ThingKind::Item},          {"Booster", ThingKind::Item},
+    {"DadData", ThingKind::Item},         {"cashPick", ThingKind::Item},        {"BridePickable", ThingKind::Item},
+    {"BabyOutfitPickable", ThingKind::Item}, {"Civillian", ThingKind::Item},    {"CareerPickable", ThingKind::Item},
+    {"Pickable_Gem", ThingKind::Item},    {"Pickable_Decore", ThingKind::Item}, {"GatesHandler", ThingKind::Doors},
+    {"DecoreWall", ThingKind::Doors},     {"FinishLine", ThingKind::Finish},
 };
 
 float Sign(float v) { return v > 0.0f ? 1.0f : (v < 0.0f ? -1.0f : 0.0f); }
@@ -109,6 +109,8 @@ float TrackReader::ItemGoodness(engine::World& world, const engine::GameObject& 
     if (type == "cashPick") return IntOf(*item, "value") > 0 ? 1.0f : 0.0f;
     // Robbing a civilian fills the meter a little but sets it on her heels, and a catch ends the run.
     if (type == "Civillian") return -1.0f;
+    // A career item is good once its career is the one chosen at the gates.
+    if (type == "CareerPickable") return BoolOf(*item, "isSelected") ? 1.0f : -1.0f;
     // Loose gems and the gates that shape them are worth running through; an obstacle costs a gem.
     if (type == "Pickable_Gem") return NameOf(*item, "PickType") == "Hurdle" ? -1.0f : 1.0f;
     // A dress or outfit item carries its catalogue entry's meter change once the catalogue has run.
@@ -150,7 +152,8 @@ bool TrackReader::Describe(engine::World& world, Entry& entry, TrackThing& out) 
     out.z = p.z;
     switch (entry.kind) {
         case ThingKind::Item:
-            if (!entry.goodnessKnown) {
+            // A career item's goodness changes when the career is chosen.
+            if (!entry.goodnessKnown || entry.type == "CareerPickable") {
                 entry.goodness = ItemGoodness(world, *object, entry.type);
                 entry.goodnessKnown = true;
             }

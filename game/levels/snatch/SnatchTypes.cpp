@@ -3,9 +3,13 @@
 
 #include "engine/data/Reflection.h"
 #include "game/core/GameManager.h"
+#include "game/levels/snatch/CareerData.h"
+#include "game/levels/snatch/CareerGate.h"
+#include "game/levels/snatch/CareerPickable.h"
 #include "game/levels/snatch/Civillian.h"
 #include "game/levels/snatch/CrowdManager.h"
 #include "game/levels/snatch/Emoji.h"
+#include "game/levels/snatch/KissEnding.h"
 #include "game/levels/snatch/NaughtySpawner.h"
 #include "game/levels/snatch/SnatchProps.h"
 #include "game/levels/snatch/WallBreak.h"
@@ -32,6 +36,8 @@ void RegisterSnatchTypes() {
                                                         {"Rifle", 11},
                                                         {"Alcohol", 12}});
         engine::RegisterStruct<BabyRunData>("BabyRunData");
+        engine::RegisterEnum<CareerType>("CareerType", {{"Football", 0}, {"Astranout", 1}, {"Police", 2}, {"Teacher", 3}});
+        engine::RegisterStruct<Carrer>("Carrer");
 
         engine::RegisterComponent<Civillian>("Civillian");
         engine::RegisterComponent<CrowdManager>("CrowdManager");
@@ -42,10 +48,19 @@ void RegisterSnatchTypes() {
         engine::RegisterComponent<ToyBlocks>("ToyBlocks");
         engine::RegisterComponent<StopWall>("StopWall");
         engine::RegisterComponent<WallBreak>("WallBreak");
+        engine::RegisterComponent<CareerData>("CareerData");
+        engine::RegisterComponent<CareerGate>("CareerGate");
+        engine::RegisterComponent<CarrerGateHandler>("CarrerGateHandler");
+        engine::RegisterComponent<CareerPickable>("CareerPickable");
+        engine::RegisterComponent<CareerSpawner>("CareerSpawner");
+        engine::RegisterComponent<KissEnding>("KissEnding");
 
-        // The level controller's crowd and catalogue, which game/core knows only by name.
+        // The level controller's parts from here, which game/core knows only by name.
         engine::ExtendType<GameManager>([](engine::TypeBuilder<GameManager>& t) {
-            t.Field("crowd", &GameManager::crowd).Field("snatchData", &GameManager::snatchData);
+            t.Field("crowd", &GameManager::crowd)
+                .Field("snatchData", &GameManager::snatchData)
+                .Field("careerData", &GameManager::careerData)
+                .Field("kissEnding", &GameManager::kissEnding);
         });
         return true;
     }();

@@ -32,9 +32,10 @@ enum class SnatchType {
     Alcohol = 12,
 };
 
-/// The civilians and their crowd, the prop catalogue and its spawners, and the props. Registers
-/// the runner's and meter's types first, and joins the level controller's `crowd` and
-/// `snatchData` fields; idempotent.
+/// The civilians and their crowd, the prop catalogue and its spawners, the props, the careers
+/// with their gates, items and spawners, and the kiss ending. Registers the runner's and meter's
+/// types first, and joins the level controller's `crowd`, `snatchData`, `careerData` and
+/// `kissEnding` fields; idempotent.
 void RegisterSnatchTypes();
 
 }  // namespace game
