@@ -21,6 +21,7 @@ constexpr Rule kRules[] = {
     {"Pickable", ThingKind::Item},  {"Hurdle", ThingKind::Item},        {"Booster", ThingKind::Item},
     {"DadData", ThingKind::Item},   {"cashPick", ThingKind::Item},      {"BridePickable", ThingKind::Item},
     {"Civillian", ThingKind::Item},     {"Pickable_Gem", ThingKind::Item},  {"BabyOutfitPickable", ThingKind::Item},
+    {"PickableCrown", ThingKind::Item},
     {"GatesHandler", ThingKind::Doors}, {"FinishLine", ThingKind::Finish},
 };
 
@@ -77,6 +78,8 @@ float TrackReader::ItemGoodness(engine::World& world, const engine::GameObject& 
     if (type == "Civillian") return -1.0f;
     // Loose gems and the gates that shape them are worth running through; an obstacle costs a gem.
     if (type == "Pickable_Gem") return NameOf(*item, "PickType") == "Hurdle" ? -1.0f : 1.0f;
+    // Crowns and their good parts likewise; a bad part spoils the crown the princess judges.
+    if (type == "PickableCrown") return NameOf(*item, "PickType") == "Hurdle" || BoolOf(*item, "isBad") ? -1.0f : 1.0f;
     // A dress or outfit item carries its catalogue entry's meter change once the catalogue has run.
     if (type == "BridePickable" || type == "BabyOutfitPickable") {
         const float value = FloatOf(*item, "value");
