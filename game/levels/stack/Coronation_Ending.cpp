@@ -2,24 +2,19 @@
 // starts it.
 #include "game/levels/stack/Coronation_Ending.h"
 
-#include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/data/Reflection.h"
 #include "engine/tween/Tween.h"
 #include "game/core/GameManager.h"
 #include "game/levels/stack/CrownRefrence.h"
 #include "game/levels/stack/KillStack.h"
-#include "game/levels/stack/StackScene.h"
+#include "game/levels/stack/StackLine.h"
 
 namespace game {
 
 void Coronation_Ending::Start() { Setup(); }
 
-void Coronation_Ending::Setup() {
-    if (castles.empty()) return;
-    const int shown = engine::Random::Range(0, static_cast<int>(castles.size()));
-    for (int i = 0; i < static_cast<int>(castles.size()); ++i) SetShown(castles[i], i == shown);
-}
+void Coronation_Ending::Setup() { stack::ShowOneOf(castles); }
 
 void Coronation_Ending::StartEnding() {
     if (started_) return;

@@ -3,6 +3,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "game/core/GameManager.h"
 
 namespace game::stack {
 
@@ -69,6 +70,12 @@ void HideUsed(engine::GameObject& gate, bool childOnly) {
         first->gameObject().SetActive(false);
     else
         gate.SetActive(false);
+}
+
+void ShowOneOf(const std::vector<engine::Ref<engine::GameObject>>& backdrops) {
+    if (backdrops.empty()) return;
+    const int shown = engine::Random::Range(0, static_cast<int>(backdrops.size()));
+    for (int i = 0; i < static_cast<int>(backdrops.size()); ++i) SetShown(backdrops[i], i == shown);
 }
 
 void Spin(engine::GameObject& object) {

@@ -34,6 +34,8 @@ int DrawColor(int count, int last);
 /// Detaches the debris, shows it and lets it go after `minSeconds`..`maxSeconds`; entries
 /// destroyed earlier are skipped.
 void ReleaseDebris(const std::vector<engine::Ref<engine::GameObject>>& debris, float minSeconds, float maxSeconds);
+/// Shows one of `backdrops`, drawn uniformly, and hides the others.
+void ShowOneOf(const std::vector<engine::Ref<engine::GameObject>>& backdrops);
 /// One full turn about the vertical axis over 1 s.
 void Spin(engine::GameObject& object);
 /// Swells from `rest` by `size` and back, eased by the runner's curve, over 0.5 s.

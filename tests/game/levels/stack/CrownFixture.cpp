@@ -2,8 +2,6 @@
 #include "tests/game/levels/stack/CrownFixture.h"
 
 #include "engine/core/Transform.h"
-#include "engine/physics/Rigidbody.h"
-#include "game/core/LevelProperty.h"
 #include "tests/support/LevelParts.h"
 
 namespace game::testing {
@@ -25,15 +23,7 @@ std::string Parts(const CrownProperties& crown) {
 
 void CrownTest::OpenCrowns(float zoneAhead) {
     world().BeginConstruction();
-    ground = MakeRunnerGround(tw);
-    body = MakeRunnerBody(tw);
-    player = body->AddComponent<PlayerMovement>();
-    player->ForwordSpeed = 10.0f;
-    player->rigidbody = body->GetComponent<engine::Rigidbody>();
-    player->AnimBehavior = engine::Curve({{0.0f, 0.0f}, {0.35f, 1.0f}, {1.0f, 0.0f}});
-    engine::GameObject* crown = Place("Stack/Crown/Crown", kCarried);
-    crown->transform().SetParent(&body->transform(), false);
-    crown->SetTag("Player");
+    engine::GameObject* crown = BuildRunner("Stack/Crown/Crown");
     crown->GetComponent<PickableCrown>()->SetEnabled(false);
     carriedCrown = crown->GetComponent<CrownProperties>();
 
@@ -45,28 +35,14 @@ void CrownTest::OpenCrowns(float zoneAhead) {
     crowns->RandomColors = {{1.0f, 0.42f, 0.75f, 1.0f}};
     player->CrownRef = crowns;
 
-    engine::GameObject* camera = tw.Create("Main Camera");
-    follow = camera->AddComponent<CamFollow>();
-    follow->Target = body;
-
-    engine::GameObject* levelObject = tw.Create("Level 1");
-    levelObject->SetActive(false);
-    auto* level = levelObject->AddComponent<LevelProperty>();
-    level->StartingPosition = Child(levelObject, "Start");
-    level->RewardedCash = kReward;
+    LevelProperty* level = BuildLevel();
     engine::GameObject* set = Place("Stack/Crown/Coronation", zoneAhead - kZoneInSet);
     coronation = set->GetComponent<Coronation_Ending>();
-    zone = set->transform().Find("Kill Zone") ? &set->transform().Find("Kill Zone")->gameObject() : nullptr;
-    manager = tw.Create("GameManager")->AddComponent<GameManager>();
-    manager->levelType = LevelType::CrownStack;
-    manager->Levels = {level};
-    manager->Player = player;
-    manager->movingCamera = follow;
-    manager->MainCamera = camera;
+    engine::Transform* zoneNode = set->transform().Find("Kill Zone");
+    zone = zoneNode ? &zoneNode->gameObject() : nullptr;
+    BuildManager(LevelType::CrownStack, level);
     manager->coronation_Ending = coronation;
-    world().EndConstruction();
-    tw.Step();
-    TakeCues();
+    Finish();
 }
 
 CrownProperties* CrownTest::PlaceCrown(float z, float x) {
