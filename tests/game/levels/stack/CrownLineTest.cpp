@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Transform.h"
+#include "game/ads/AdsManager.h"
 #include "tests/game/levels/stack/CrownFixture.h"
 
 namespace game::testing {
@@ -170,6 +171,25 @@ TEST_P(CrownLossTest, TheFrontCrownShrinksAwayInAThirdOfASecond) {
 INSTANTIATE_TEST_SUITE_P(Crowns, CrownLossTest,
                          ::testing::Values(LossCase{"Hurdle", true, "Curse1 0.5"}, LossCase{"KillZone", false, ""}),
                          [](const auto& c) { return std::string(c.param.name); });
+
+TEST_F(CrownLineTest, BrokenOreThrowsIronThatGoesWithinTwoToThreeSecondsExceptOnSmallDevices) {
+    for (const float ram : {4.0f, 2.0f}) {
+        world().Module<RamCache>().RamSize = ram;
+        CrownProperties* crown = PlaceCrown(body->transform().position().z + 30.0f);
+        tw.Step();
+        std::vector<engine::Ref<engine::GameObject>> iron = crown->Objs.brokenIronOre;
+        ASSERT_FALSE(iron.empty());
+        player->SlowTimer = 0.0f;
+        ASSERT_TRUE(crown->Crush());
+        EXPECT_GT(player->SlowTimer, 0.4f) << "the slow-down comes on every device";
+        for (const auto& piece : iron) EXPECT_EQ(piece->activeSelf(), ram > 2.0f) << "ram " << ram;
+        Wait(1.9f);
+        EXPECT_TRUE(std::all_of(iron.begin(), iron.end(), [](const auto& p) { return static_cast<bool>(p); }));
+        Wait(1.2f);
+        EXPECT_EQ(std::none_of(iron.begin(), iron.end(), [](const auto& p) { return static_cast<bool>(p); }), ram > 2.0f)
+            << "ram " << ram;
+    }
+}
 
 TEST_F(CrownLineTest, NothingIsLostFromAnEmptyLineOrByTheCarriedCrown) {
     EXPECT_FALSE(crowns->KillMold(body, true));
