@@ -21,8 +21,8 @@ constexpr Rule kRules[] = {
     {"Pickable", ThingKind::Item},        {"Hurdle", ThingKind::Item},          {"Booster", ThingKind::Item},
     {"DadData", ThingKind::Item},         {"cashPick", ThingKind::Item},        {"BridePickable", ThingKind::Item},
     {"BabyOutfitPickable", ThingKind::Item}, {"Civillian", ThingKind::Item},    {"CareerPickable", ThingKind::Item},
-    {"Pickable_Gem", ThingKind::Item},    {"Pickable_Decore", ThingKind::Item}, {"GatesHandler", ThingKind::Doors},
-    {"DecoreWall", ThingKind::Doors},     {"FinishLine", ThingKind::Finish},
+    {"Pickable_Gem", ThingKind::Item},    {"PickableCrown", ThingKind::Item},   {"Pickable_Decore", ThingKind::Item},
+    {"GatesHandler", ThingKind::Doors},   {"DecoreWall", ThingKind::Doors},     {"FinishLine", ThingKind::Finish},
 };
 
 float Sign(float v) { return v > 0.0f ? 1.0f : (v < 0.0f ? -1.0f : 0.0f); }
@@ -113,6 +113,8 @@ float TrackReader::ItemGoodness(engine::World& world, const engine::GameObject& 
     if (type == "CareerPickable") return BoolOf(*item, "isSelected") ? 1.0f : -1.0f;
     // Loose gems and the gates that shape them are worth running through; an obstacle costs a gem.
     if (type == "Pickable_Gem") return NameOf(*item, "PickType") == "Hurdle" ? -1.0f : 1.0f;
+    // Crowns and their good parts likewise; a bad part spoils the crown the princess judges.
+    if (type == "PickableCrown") return NameOf(*item, "PickType") == "Hurdle" || BoolOf(*item, "isBad") ? -1.0f : 1.0f;
     // A dress or outfit item carries its catalogue entry's meter change once the catalogue has run.
     if (type == "BridePickable" || type == "BabyOutfitPickable") {
         const float value = FloatOf(*item, "value");

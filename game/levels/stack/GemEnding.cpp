@@ -1,13 +1,12 @@
 // The gem ending's seating sequence.
 #include "game/levels/stack/GemEnding.h"
 
-#include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/data/Reflection.h"
 #include "engine/tween/Tween.h"
 #include "game/core/GameManager.h"
 #include "game/levels/stack/GemReference.h"
-#include "game/levels/stack/StackScene.h"
+#include "game/levels/stack/StackLine.h"
 #include "game/runner/CamFollow.h"
 #include "game/runner/PlayerMovement.h"
 
@@ -27,11 +26,7 @@ engine::Tween FlyInto(engine::GameObject& gem, engine::GameObject* seat, float s
 
 void GemEnding::Start() { Setup(); }
 
-void GemEnding::Setup() {
-    if (Castles.empty()) return;
-    const int shown = engine::Random::Range(0, static_cast<int>(Castles.size()));
-    for (int i = 0; i < static_cast<int>(Castles.size()); ++i) SetShown(Castles[i], i == shown);
-}
+void GemEnding::Setup() { stack::ShowOneOf(Castles); }
 
 void GemEnding::StartEnding() {
     if (started_) return;

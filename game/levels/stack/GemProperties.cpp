@@ -5,7 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/data/Reflection.h"
 #include "engine/tween/Tween.h"
-#include "game/levels/stack/StackScene.h"
+#include "game/levels/stack/StackLine.h"
 
 namespace game {
 
@@ -42,13 +42,7 @@ void GemProperties::activeBroken_Gem() {
 
 void GemProperties::Release(const std::vector<engine::Ref<engine::GameObject>>& debris, float minSeconds,
                             float maxSeconds) {
-    for (const engine::Ref<engine::GameObject>& piece : debris) {
-        engine::GameObject* o = piece.get();
-        if (!o || o->isPendingDestroy()) continue;
-        o->transform().SetParent(nullptr, true);
-        o->SetActive(true);
-        engine::Destroy(o, engine::Random::Range(minSeconds, maxSeconds));
-    }
+    stack::ReleaseDebris(debris, minSeconds, maxSeconds);
 }
 
 void GemProperties::Diamond_Shape() {
@@ -88,13 +82,11 @@ void GemProperties::updateShine(engine::MeshRenderer& renderer) {
 }
 
 void GemProperties::Pulse(float size) {
-    engine::Tweens::DoScale(gameObject(), initObjSize + glm::vec3(size), 0.5f)
-        .From(initObjSize)
-        .SetEase(stack::PulseCurve());
+    stack::Pulse(gameObject(), initObjSize, size);
 }
 
 void GemProperties::Spin() {
-    engine::Tweens::DoRotate(gameObject(), glm::vec3(0.0f, -360.0f, 0.0f), 1.0f, engine::RotateMode::FastBeyond360);
+    stack::Spin(gameObject());
 }
 
 void RingType::Reflect(engine::TypeBuilder<RingType>& t) {

@@ -7,7 +7,7 @@
 #include "game/levels/stack/Crusher.h"
 #include "game/levels/stack/GemProperties.h"
 #include "game/levels/stack/GemReference.h"
-#include "game/levels/stack/StackScene.h"
+#include "game/levels/stack/StackLine.h"
 #include "game/runner/PlayerMovement.h"
 
 namespace game {
@@ -23,14 +23,7 @@ void Pickable_Gem::OnTriggerEnter(engine::Collider& other) {
 
     if (PickType == PickableType::Hurdle) {
         if (PlayerMovement* runner = stack::Runner()) runner->Hurdle(entering);
-        if (engine::Collider* trigger = _Collider.get()) {
-            trigger->SetEnabled(false);
-            StartRoutine(engine::Delay(
-                [trigger = _Collider] {
-                    if (trigger) trigger->SetEnabled(true);
-                },
-                kHurdleRest));
-        }
+        stack::RestTrigger(*this, _Collider);
         return;
     }
     GemReference* line = stack::Line();
@@ -57,12 +50,7 @@ void Pickable_Gem::OnTriggerEnter(engine::Collider& other) {
 }
 
 void Pickable_Gem::AfterUse() {
-    if (!canDestroy) return;
-    engine::Transform* first = transform().GetChild(0);
-    if (DestroyChild && first)
-        first->gameObject().SetActive(false);
-    else
-        gameObject().SetActive(false);
+    if (canDestroy) stack::HideUsed(gameObject(), DestroyChild);
 }
 
 void Pickable_Gem::Reflect(engine::TypeBuilder<Pickable_Gem>& t) {

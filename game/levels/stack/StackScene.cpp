@@ -5,6 +5,7 @@
 #include "engine/tween/Curve.h"
 #include "game/ads/AdsManager.h"
 #include "game/core/GameManager.h"
+#include "game/levels/stack/CrownRefrence.h"
 #include "game/levels/stack/GemReference.h"
 #include "game/runner/PlayerMovement.h"
 #include "game/services/Vibration.h"
@@ -24,6 +25,15 @@ PlayerMovement* Runner() {
 GemReference* Line() {
     const PlayerMovement* runner = Runner();
     return runner ? dynamic_cast<GemReference*>(runner->GemRef.get()) : nullptr;
+}
+
+CrownRefrence* Crowns() {
+    const PlayerMovement* runner = Runner();
+    return runner ? dynamic_cast<CrownRefrence*>(runner->CrownRef.get()) : nullptr;
+}
+
+void HoldRunner() {
+    if (PlayerMovement* runner = Runner()) runner->TempStop = true;
 }
 
 float RampWidth() {

@@ -1,4 +1,4 @@
-// What the gem level's components reach: the runner and her gem line through the level
+// What the stack levels' components reach: the runner and her gem or crown line through the level
 // controller, and the run's sound, particle and vibration services, skipped where absent.
 #pragma once
 
@@ -14,6 +14,7 @@ class Curve;
 namespace game {
 
 class GameManager;
+class CrownRefrence;
 class GemReference;
 class PlayerMovement;
 
@@ -24,6 +25,10 @@ GameManager* Manager();
 PlayerMovement* Runner();
 /// The gem line the runner holds, or nullptr.
 GemReference* Line();
+/// The crown line the runner holds, or nullptr.
+CrownRefrence* Crowns();
+/// Holds the runner where she stands (no forward motion).
+void HoldRunner();
 /// Half the track's width: the runner's RampWidth, 3 without a runner.
 float RampWidth();
 /// Starts (or extends) the runner's short slow-down.

@@ -2,10 +2,16 @@
 #include "game/levels/stack/StackTypes.h"
 
 #include "engine/data/Reflection.h"
+#include "game/core/GameManager.h"
+#include "game/levels/stack/Coronation_Ending.h"
+#include "game/levels/stack/CrownProperties.h"
+#include "game/levels/stack/CrownRefrence.h"
 #include "game/levels/stack/Crusher.h"
 #include "game/levels/stack/GemEnding.h"
 #include "game/levels/stack/GemProperties.h"
 #include "game/levels/stack/GemReference.h"
+#include "game/levels/stack/KillStack.h"
+#include "game/levels/stack/PickableCrown.h"
 #include "game/levels/stack/Pickable_Gem.h"
 #include "game/levels/stack/TweenAnimation.h"
 #include "game/runner/RunnerTypes.h"
@@ -31,6 +37,29 @@ void RegisterStackTypes() {
         engine::RegisterComponent<Crusher>("Crusher");
         engine::RegisterComponent<TweenAnimation>("TweenAnimation");
         engine::RegisterComponent<GemEnding>("GemEnding");
+
+        engine::RegisterEnum<PickableCrown::PickableType>("CrownPickableType", {{"IncreaseCrown", 0},
+                                                                                {"Crush", 1},
+                                                                                {"CrownDesign", 2},
+                                                                                {"ChangeColor", 3},
+                                                                                {"Hurdle", 4},
+                                                                                {"Shine", 5},
+                                                                                {"RandomColor", 6},
+                                                                                {"Cage", 7},
+                                                                                {"Sign", 8},
+                                                                                {"Ball", 9},
+                                                                                {"Cloth", 10}});
+        engine::RegisterStruct<Items>("Items");
+        engine::RegisterStruct<CrownType>("CrownType");
+        engine::RegisterComponent<CrownProperties>("CrownProperties");
+        engine::RegisterComponent<CrownRefrence>("CrownRefrence");
+        engine::RegisterComponent<PickableCrown>("PickableCrown");
+        engine::RegisterComponent<KillStack>("KillStack");
+        engine::RegisterComponent<Coronation_Ending>("Coronation_Ending");
+        // The level controller's coronation, which game/core knows only by name.
+        engine::ExtendType<GameManager>([](engine::TypeBuilder<GameManager>& t) {
+            t.Field("coronation_Ending", &GameManager::coronation_Ending);
+        });
         return true;
     }();
     (void)done;

@@ -3,7 +3,7 @@
 
 namespace game {
 
-/// Registers the gem level's components, structs and enums (once; later calls do nothing).
+/// Registers the gem and crown levels' components, structs and enums (once; later calls do nothing).
 void RegisterStackTypes();
 
 }  // namespace game

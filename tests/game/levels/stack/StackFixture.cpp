@@ -41,19 +41,53 @@ StackTest::StackTest() : ShippedProjectTest(kStep) {
     effects = services.effects;
 }
 
-void StackTest::Open() {
-    world().BeginConstruction();
+engine::GameObject* StackTest::BuildRunner(const std::string& carriedPath) {
     ground = MakeRunnerGround(tw);
-
     body = MakeRunnerBody(tw);
     player = body->AddComponent<PlayerMovement>();
     player->ForwordSpeed = 10.0f;
     player->rigidbody = body->GetComponent<engine::Rigidbody>();
     player->AnimBehavior = engine::Curve({{0.0f, 0.0f}, {0.35f, 1.0f}, {1.0f, 0.0f}});
+    engine::GameObject* item = Place(carriedPath, kCarried);
+    item->transform().SetParent(&body->transform(), false);
+    item->SetTag("Player");
+    return item;
+}
+
+LevelProperty* StackTest::BuildLevel() {
+    camera_ = tw.Create("Main Camera");
+    follow = camera_->AddComponent<CamFollow>();
+    follow->Target = body;
+    follow->offset = {0.0f, 5.5f, -7.0f};
+
+    engine::GameObject* levelObject = tw.Create("Level 1");
+    levelObject->SetActive(false);
+    engine::GameObject* start = Child(levelObject, "Start");
+    auto* level = levelObject->AddComponent<LevelProperty>();
+    level->StartingPosition = start;
+    level->RewardedCash = kReward;
+    return level;
+}
+
+void StackTest::BuildManager(LevelType kind, LevelProperty* level) {
+    manager = tw.Create("GameManager")->AddComponent<GameManager>();
+    manager->levelType = kind;
+    manager->Levels = {level};
+    manager->Player = player;
+    manager->movingCamera = follow;
+    manager->MainCamera = camera_;
+}
+
+void StackTest::Finish() {
+    world().EndConstruction();
+    tw.Step();
+    TakeCues();
+}
+
+void StackTest::Open() {
+    world().BeginConstruction();
     // The carried gem, a real one that no longer acts as a pickable.
-    engine::GameObject* gem = Place("Stack/Gem", kCarried);
-    gem->transform().SetParent(&body->transform(), false);
-    gem->SetTag("Player");
+    engine::GameObject* gem = BuildRunner("Stack/Gem");
     gem->GetComponent<Pickable_Gem>()->SetEnabled(false);
     carried = gem->GetComponent<GemProperties>();
 
@@ -65,28 +99,11 @@ void StackTest::Open() {
     line->RandomColors = {{1.0f, 0.42f, 0.75f, 1.0f}, {0.36f, 0.62f, 1.0f, 1.0f}};
     player->GemRef = line;
 
-    engine::GameObject* camera = tw.Create("Main Camera");
-    follow = camera->AddComponent<CamFollow>();
-    follow->Target = body;
-    follow->offset = {0.0f, 5.5f, -7.0f};
-
-    engine::GameObject* levelObject = tw.Create("Level 1");
-    levelObject->SetActive(false);
-    engine::GameObject* start = Child(levelObject, "Start");
-    auto* level = levelObject->AddComponent<LevelProperty>();
-    level->StartingPosition = start;
-    level->RewardedCash = kReward;
+    LevelProperty* level = BuildLevel();
     ending = Place("Stack/Ending", 0.0f)->GetComponent<GemEnding>();
-    manager = tw.Create("GameManager")->AddComponent<GameManager>();
-    manager->levelType = LevelType::GemStack;
-    manager->Levels = {level};
-    manager->Player = player;
-    manager->movingCamera = follow;
-    manager->MainCamera = camera;
+    BuildManager(LevelType::GemStack, level);
     manager->gemEnding = ending;
-    world().EndConstruction();
-    tw.Step();
-    TakeCues();
+    Finish();
 }
 
 engine::GameObject* StackTest::Place(const std::string& path, float z, float x) {

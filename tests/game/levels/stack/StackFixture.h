@@ -12,6 +12,7 @@
 
 #include "engine/core/Core.h"
 #include "game/core/GameManager.h"
+#include "game/core/LevelProperty.h"
 #include "game/levels/stack/Crusher.h"
 #include "game/levels/stack/GemEnding.h"
 #include "game/levels/stack/GemProperties.h"
@@ -55,6 +56,17 @@ protected:
     /// Runs through `count` gems placed just ahead of her, so that the line holds them.
     std::vector<GemProperties*> Gather(int count);
 
+    // Steps of Open that other stack levels' fixtures share.
+    /// Ground, her body and runner, and a copy of `carriedPath` riding 1.1 ahead of her, tagged
+    /// "Player"; returns the copy.
+    engine::GameObject* BuildRunner(const std::string& carriedPath);
+    /// The follow camera and the level she plays, paying kReward.
+    LevelProperty* BuildLevel();
+    /// The level controller of `kind` over `level`, with the runner and the cameras.
+    void BuildManager(LevelType kind, LevelProperty* level);
+    /// Ends the construction and runs the first frame.
+    void Finish();
+
     /// The line's gems, in joining order (null entries kept).
     std::vector<GemProperties*> Line() const;
     /// Sounds by clip and volume ("Pick1 1"), shown effects ("particle Poof") and vibrations
@@ -72,6 +84,9 @@ protected:
     GemEnding* ending = nullptr;
     SoundManager* sound = nullptr;
     ParticleManager* effects = nullptr;
+
+private:
+    engine::GameObject* camera_ = nullptr;
 };
 
 /// The gem's state as the player sees it: "mud", "raw" or "diamond".
