@@ -58,7 +58,9 @@ TEST_F(CrownLineTest, ABadGateGroansForEveryoneAndGivesTheBadPart) {
     EXPECT_EQ(std::count(cues.begin(), cues.end(), "Curse2 1"), 3) << ::testing::PrintToString(cues);
 }
 
-using Step = void (CrownProperties::*)(bool);
+// Plain functions: calls through member pointers here tripped the alignment check of the
+// undefined-behaviour sanitizer (asan preset).
+using Step = void (*)(CrownProperties&, bool);
 struct PartCase {
     const char* name;
     std::vector<std::pair<Step, bool>> gates;  // operation, isBad
@@ -74,16 +76,16 @@ protected:
 
 TEST_P(CrownPartTest, EachPartNeedsTheOneBelowAndTheLastGateOfAPartWins) {
     ASSERT_TRUE(carriedCrown->Crush());
-    for (const auto& [gate, isBad] : GetParam().gates) (carriedCrown->*gate)(isBad);
+    for (const auto& [gate, isBad] : GetParam().gates) gate(*carriedCrown, isBad);
     EXPECT_EQ(Parts(*carriedCrown), GetParam().parts);
     EXPECT_EQ(crowns->IsMainCrownBad(), GetParam().judgedBad);
 }
 
-constexpr Step kDesign = &CrownProperties::CrownDesign;
-constexpr Step kCloth = &CrownProperties::Cloth;
-constexpr Step kCage = &CrownProperties::Cage;
-constexpr Step kBall = &CrownProperties::RoyalBall;
-constexpr Step kSign = &CrownProperties::Sign;
+constexpr Step kDesign = [](CrownProperties& c, bool bad) { c.CrownDesign(bad); };
+constexpr Step kCloth = [](CrownProperties& c, bool bad) { c.Cloth(bad); };
+constexpr Step kCage = [](CrownProperties& c, bool bad) { c.Cage(bad); };
+constexpr Step kBall = [](CrownProperties& c, bool bad) { c.RoyalBall(bad); };
+constexpr Step kSign = [](CrownProperties& c, bool bad) { c.Sign(bad); };
 
 INSTANTIATE_TEST_SUITE_P(
     Crowns, CrownPartTest,
