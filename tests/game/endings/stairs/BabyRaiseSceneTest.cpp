@@ -27,6 +27,7 @@
 #include "game/runner/Hurdle.h"
 #include "game/runner/PlayerMovement.h"
 #include "tests/support/ShippedProject.h"
+#include "tests/support/SteeringFinger.h"
 
 namespace game::testing {
 namespace {
@@ -52,39 +53,13 @@ protected:
     float X() const { return player->transform().position().x; }
     float Z() const { return player->transform().position().z; }
 
-    void Press(glm::vec2 at) {
-        engine::Input::Inject(engine::PointerEvent::Down(at));
-        held_ = true;
-        finger_ = at;
-    }
-    void Release() {
-        if (held_) engine::Input::Inject(engine::PointerEvent::Up(finger_));
-        held_ = false;
-    }
     void Tap(glm::vec2 at) {
-        Press(at);
+        finger.Press(at);
         tw.Step();
-        Release();
+        finger.Release();
         tw.Step();
     }
     void TapOn(const engine::GameObject& ui) { Tap(ui.GetComponent<engine::RectNode>()->screenRect().center()); }
-
-    // One frame of steering towards `targetX`: the finger drags sideways while she is off target.
-    void SteerFrame(float targetX) {
-        const float off = targetX - X();
-        if (player->TempStop || std::abs(off) < 0.15f) {
-            Release();
-            return;
-        }
-        const float step = off > 0.0f ? 90.0f : -90.0f;
-        if (!held_ || finger_.x + step < 40.0f || finger_.x + step > 1040.0f) {
-            Release();
-            Press({off > 0.0f ? 200.0f : 880.0f, 1100.0f});
-            return;
-        }
-        finger_.x += step;
-        engine::Input::Inject(engine::PointerEvent::Move(finger_));
-    }
 
     // Where she should be for the nearest choice ahead: the father, door or item of the kind she
     // wants; away from a hurdle in her way; otherwise where she is.
@@ -129,10 +104,10 @@ protected:
         ASSERT_FALSE(player->TempStop) << "the first press starts the run";
         const float finishZ = manager->FinishLine->transform().position().z;
         for (int frame = 0; frame < 60 * 60 && !(Z() > finishZ - 1.0f && player->TempStop); ++frame) {
-            SteerFrame(TargetX(wants));
+            finger.SteerFrame(*player, TargetX(wants));
             tw.Step();
         }
-        Release();
+        finger.Release();
         ASSERT_TRUE(player->TempStop && Z() > finishZ - 1.0f) << "she stops at the finish line; z " << Z();
     }
 
@@ -155,8 +130,7 @@ protected:
     StairsEnding* ending = nullptr;
 
 private:
-    bool held_ = false;
-    glm::vec2 finger_{0.0f};
+    SteeringFinger finger;
 };
 
 struct SpinCase {

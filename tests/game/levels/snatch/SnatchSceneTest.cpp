@@ -17,6 +17,7 @@
 #include "game/runner/Hurdle.h"
 #include "game/runner/PlayerMovement.h"
 #include "tests/support/ShippedProject.h"
+#include "tests/support/SteeringFinger.h"
 
 namespace game::testing {
 namespace {
@@ -35,32 +36,6 @@ protected:
 
     float X() const { return player->transform().position().x; }
     float Z() const { return player->transform().position().z; }
-
-    void Press(glm::vec2 at) {
-        engine::Input::Inject(engine::PointerEvent::Down(at));
-        held_ = true;
-        finger_ = at;
-    }
-    void Release() {
-        if (held_) engine::Input::Inject(engine::PointerEvent::Up(finger_));
-        held_ = false;
-    }
-    // One frame of steering towards `targetX`: the finger drags sideways while she is off target.
-    void SteerFrame(float targetX) {
-        const float off = targetX - X();
-        if (player->TempStop || std::abs(off) < 0.15f) {
-            Release();
-            return;
-        }
-        const float step = off > 0.0f ? 90.0f : -90.0f;
-        if (!held_ || finger_.x + step < 40.0f || finger_.x + step > 1040.0f) {
-            Release();
-            Press({off > 0.0f ? 200.0f : 880.0f, 1100.0f});
-            return;
-        }
-        finger_.x += step;
-        engine::Input::Inject(engine::PointerEvent::Move(finger_));
-    }
 
     // Where she goes next: to the nearest waiting civilian ahead when she robs, else clear of
     // every civilian and hurdle ahead.
@@ -93,15 +68,15 @@ protected:
     /// or past `z` anyway.
     void PlayTo(float z, bool robs) {
         for (int frame = 0; frame < 60 * 40 && Z() < z && !Failed(); ++frame) {
-            SteerFrame(TargetX(robs));
+            finger.SteerFrame(*player, TargetX(robs));
             tw.Step();
         }
-        Release();
+        finger.Release();
     }
     void Start() {
-        Press({540.0f, 1100.0f});
+        finger.Press({540.0f, 1100.0f});
         tw.Step();
-        Release();
+        finger.Release();
         tw.Step();
     }
     bool Failed() const { return manager->LvlFailscreen->activeSelf(); }
@@ -111,8 +86,7 @@ protected:
     CrowdManager* crowd = nullptr;
 
 private:
-    bool held_ = false;
-    glm::vec2 finger_{0.0f};
+    SteeringFinger finger;
 };
 
 TEST_F(SnatchSceneTest, KeepingClearOfTheCiviliansSheRunsToTheStairsAndTheLevelCompletes) {
