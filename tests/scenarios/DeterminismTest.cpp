@@ -39,7 +39,7 @@ TEST(Determinism, APictureDoesNotChangeASeededRun) {
     const std::string steer = "wait 1\npress canvas 540 600\nmove canvas 700 600\nwait 0.5\nmove canvas 380 600\nwait 0.5\n"
                               "release canvas 380 600\n";
     const std::vector<std::uint64_t> plain = HashesOf("plain", steer);
-    const std::vector<std::uint64_t> withShot = HashesOf("scripted-shot", steer + "screenshot shot.png 54 96\n");
+    const std::vector<std::uint64_t> withShot = HashesOf("scripted-shot", steer + "screenshot \"" + ::testing::TempDir() + "/shot.png\" 54 96\n");
     const std::vector<std::uint64_t> withFlag = HashesOf("flag-shot", steer, {"--screenshot", ::testing::TempDir() + "/flag.png"});
     ASSERT_EQ(plain.size(), 150u);
     for (const auto* other : {&withShot, &withFlag}) {
