@@ -184,6 +184,11 @@ int RunApplication(int argc, const char* const* argv, const AppSetup& setup) {
         }
         // A player taps ads away; headless runs keep the presenter that watches them through.
         if (!options.headless) adOverlay = std::make_unique<AdOverlay>(world);
+    } else {
+        // The screen a window would have: a run must not change when a picture is asked for.
+        const ScreenSize screen{options.windowWidth, options.windowHeight};
+        world.Module<RenderSystem>().SetHeadlessScreenSize(screen);
+        world.Module<UiInput>().SetScreenSize(screen);
     }
     if (!LoadProject(world, assets, error)) {
         std::cerr << argv[0] << ": " << error << '\n';

@@ -37,6 +37,7 @@ private:
 
 class Resources : public WorldModule {
 public:
+    static constexpr ModuleSlot kSlot = ModuleSlot::Resources;
     explicit Resources(World& world);
 
     /// Folder that resource paths are relative to (assets/resources).
