@@ -31,11 +31,12 @@ int ProgramRun::StoredInt(const std::string& key, int fallback) const {
     return engine::SqliteStore::Open(dataDir)->GetInt(key, fallback);
 }
 
-ProgramRun RunProgram(const std::string& folder, std::vector<std::string> args,
-                      const std::function<void(engine::World&)>& onStart, const BotOptions& bot) {
+namespace {
+
+ProgramRun RunIn(const std::filesystem::path& dataDir, std::vector<std::string> args,
+                 const std::function<void(engine::World&)>& onStart, const BotOptions& bot) {
     ProgramRun run;
-    run.dataDir = std::filesystem::path(::testing::TempDir()) / folder;
-    std::filesystem::remove_all(run.dataDir);
+    run.dataDir = dataDir;
     args.insert(args.begin(), "game");
     args.push_back("--data-dir");
     args.push_back(run.dataDir.string());
@@ -52,6 +53,19 @@ ProgramRun RunProgram(const std::string& folder, std::vector<std::string> args,
     for (std::string line; std::getline(in, line);)
         if (!line.empty()) run.lines.push_back(nlohmann::json::parse(line, nullptr, false));
     return run;
+}
+
+}  // namespace
+
+ProgramRun RunProgram(const std::string& folder, std::vector<std::string> args,
+                      const std::function<void(engine::World&)>& onStart, const BotOptions& bot) {
+    const std::filesystem::path dataDir = std::filesystem::path(::testing::TempDir()) / folder;
+    std::filesystem::remove_all(dataDir);
+    return RunIn(dataDir, std::move(args), onStart, bot);
+}
+
+ProgramRun RunProgramAgain(const ProgramRun& earlier, std::vector<std::string> args, const BotOptions& bot) {
+    return RunIn(earlier.dataDir, std::move(args), {}, bot);
 }
 
 }  // namespace game::testing

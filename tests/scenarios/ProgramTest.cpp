@@ -1,7 +1,10 @@
 // `game --headless --autoplay`: the program plays the loop by itself, and every level it starts
 // it also completes, with the counters in the save file moving on with it.
+#include <fstream>
+
 #include <gtest/gtest.h>
 
+#include "engine/data/Project.h"
 #include "tests/scenarios/ProgramRun.h"
 
 namespace game::testing {
@@ -31,6 +34,58 @@ TEST(ProgramScenario, TheBotPlaysTheLoopAndReportsEveryLevelItPlays) {
         EXPECT_EQ(completes[i].rfind("LVL_" + std::to_string(i) + "_", 0), 0u) << "visible level ids count up: " << completes[i];
     EXPECT_EQ(run.StoredInt("VisibleLevelId"), static_cast<int>(completes.size()));
     EXPECT_GE(run.StoredInt("UnlockCount"), 1) << "the market's starter stall was bought";
+}
+
+// The bride figure's dress lists (DressHolder of the shipped template), as paths under the
+// player, with the key that saves each list's place and the list's group bit.
+struct DressList {
+    const char* field;
+    const char* key;
+    int bit;
+    std::vector<std::string> pieces;
+};
+
+std::vector<DressList> BrideDressLists() {
+    std::vector<DressList> lists = {{"Skirt", "PreviousSkirt", 1 << 0, {}}, {"Hairs", "PreviousHair", 1 << 1, {}},
+                                    {"UpperBody", "PreviousUpperBody", 1 << 2, {}}, {"Shoes", "PreviousShoes", 1 << 3, {}},
+                                    {"Crowns", "PreviousCrown", 1 << 4, {}}};
+    std::ifstream in(engine::DefaultAssetsRoot() / "resources/Bride/Bride.json");
+    const nlohmann::json figure = nlohmann::json::parse(in, nullptr, false);
+    for (const nlohmann::json& c : figure["object"]["components"])
+        if (c.value("type", "") == "DressHolder")
+            for (DressList& list : lists)
+                for (const nlohmann::json& piece : c[list.field]) list.pieces.push_back("Player/" + piece.get<std::string>());
+    return lists;
+}
+
+TEST(ProgramScenario, TheWeddingBrideWearsTheDressOfTheBrideRunWonBeforeARestart) {
+    const ProgramRun bride = RunProgram("wedding", {"--headless", "--scene", "Bride Run", "--autoplay", "--seconds", "60", "--seed", "1"});
+    ASSERT_EQ(bride.exitCode, 0);
+    ASSERT_EQ(bride.Progressions("Complete").size(), 1u) << "the bride run was won";
+    ASSERT_EQ(bride.StoredInt("isDresSaved"), 1);
+    const int groups = bride.StoredInt("PreviousDressGroups", -1);
+    ASSERT_GT(groups, 0);
+
+    // The next launch opens the wedding run; its script checks every piece of her dress.
+    const std::vector<DressList> lists = BrideDressLists();
+    const std::filesystem::path script = bride.dataDir.parent_path() / "wedding-dress.script";
+    std::ofstream out(script);
+    out << "wait 5 frames\n";
+    int worn = 0;
+    for (const DressList& list : lists) {
+        ASSERT_FALSE(list.pieces.empty()) << list.field;
+        const int place = (groups & list.bit) ? bride.StoredInt(list.key) : -1;
+        worn += place >= 0;
+        for (std::size_t i = 0; i < list.pieces.size(); ++i)
+            out << "expect \"" << list.pieces[i] << "\" active == " << (static_cast<int>(i) == place ? "true" : "false") << "\n";
+    }
+    out << "quit\n";
+    out.close();
+    EXPECT_GE(worn, 3) << "the bot chose a dress of several pieces";
+
+    const ProgramRun wedding = RunProgramAgain(bride, {"--headless", "--scene", "Wedding Run", "--script", script.string()});
+    EXPECT_EQ(wedding.exitCode, 0) << "a piece of the wedding dress is not the one saved";
+    EXPECT_EQ(wedding.StoredInt("isDresSaved"), 1) << "it stays saved for the next wedding";
 }
 
 }  // namespace

@@ -16,6 +16,9 @@ constexpr std::string_view kHair = "PreviousHair";
 constexpr std::string_view kUpperBody = "PreviousUpperBody";
 constexpr std::string_view kShoes = "PreviousShoes";
 constexpr std::string_view kCrown = "PreviousCrown";
+constexpr std::string_view kGroups = "PreviousDressGroups";
+
+int Bit(BrideMakeOverType group) { return 1 << static_cast<int>(group); }
 
 int Read(std::string_view key) { return engine::Platform::Store().GetInt(key, 0); }
 void Write(std::string_view key, int value) { engine::Platform::Store().SetInt(key, value); }
@@ -38,6 +41,7 @@ int DressHolder::PreviousShoes() { return Read(kShoes); }
 void DressHolder::SetPreviousShoes(int value) { Write(kShoes, value); }
 int DressHolder::PreviousCrown() { return Read(kCrown); }
 void DressHolder::SetPreviousCrown(int value) { Write(kCrown, value); }
+int DressHolder::PreviousDressGroups() { return engine::Platform::Store().GetInt(kGroups, -1); }
 
 void DressHolder::DisableAllSkirt() { HideAll(Skirt); }
 void DressHolder::DisableAllHairs() { HideAll(Hairs); }
@@ -45,18 +49,26 @@ void DressHolder::DisableAllUpperBody() { HideAll(UpperBody); }
 void DressHolder::DisableAllShoes() { HideAll(Shoes); }
 void DressHolder::DisableAllCrowns() { HideAll(Crowns); }
 
-void DressHolder::SaveShown(const Pieces& pieces, std::string_view key) {
+bool DressHolder::SaveShown(const Pieces& pieces, std::string_view key) {
+    bool shown = false;
     for (std::size_t i = 0; i < pieces.size(); ++i)
-        if (const engine::GameObject* piece = pieces[i].get(); piece && piece->activeInHierarchy())
+        if (const engine::GameObject* piece = pieces[i].get(); piece && piece->activeInHierarchy()) {
             Write(key, static_cast<int>(i));
+            shown = true;
+        }
+    return shown;
 }
 
+// A group with nothing shown keeps its stored place; the group bits say it was not worn, so
+// that a bride who ran barefoot does not get her old shoes back at the wedding.
 void DressHolder::SetPrevious() {
-    SaveShown(Hairs, kHair);
-    SaveShown(Shoes, kShoes);
-    SaveShown(Crowns, kCrown);
-    SaveShown(UpperBody, kUpperBody);
-    SaveShown(Skirt, kSkirt);
+    int groups = 0;
+    if (SaveShown(Hairs, kHair)) groups |= Bit(BrideMakeOverType::Hairs);
+    if (SaveShown(Shoes, kShoes)) groups |= Bit(BrideMakeOverType::Shoes);
+    if (SaveShown(Crowns, kCrown)) groups |= Bit(BrideMakeOverType::Crown);
+    if (SaveShown(UpperBody, kUpperBody)) groups |= Bit(BrideMakeOverType::UpperBody);
+    if (SaveShown(Skirt, kSkirt)) groups |= Bit(BrideMakeOverType::Skirt);
+    Write(kGroups, groups);
     SetisDresSaved(1);
 }
 
@@ -94,8 +106,34 @@ void DressHolder::AutoDress(bool auto_) {
     catalogue->UpdateItem(BrideMakeOverType::Skirt, index);
 }
 
+// Unlike GetPrevious the dress stays saved: a restart of the wedding, or the next one, shows it
+// again. A save from before the group bits were kept puts every group back.
+void DressHolder::WearSaved() {
+    const int groups = PreviousDressGroups();
+    auto wore = [groups](BrideMakeOverType group) { return groups < 0 || (groups & Bit(group)) != 0; };
+    if (wore(BrideMakeOverType::Hairs)) ShowAt(Hairs, kHair);
+    if (wore(BrideMakeOverType::Crown)) ShowAt(Crowns, kCrown);
+    if (wore(BrideMakeOverType::Shoes)) ShowAt(Shoes, kShoes);
+    if (wore(BrideMakeOverType::UpperBody)) ShowAt(UpperBody, kUpperBody);
+    if (wore(BrideMakeOverType::Skirt)) ShowAt(Skirt, kSkirt);
+}
+
+void DressHolder::WearStartSkirt() {
+    GameManager* manager = meter::Manager();
+    const LevelProperty* level = manager ? manager->CurrentLevel() : nullptr;
+    if (!level) return;
+    const int index = level->startBrideClothIndex;
+    if (index < 0 || index >= static_cast<int>(Skirt.size())) return;
+    DisableAllSkirt();
+    SetShown(Skirt[static_cast<std::size_t>(index)], true);
+}
+
 void DressHolder::Start() {
-    if (wearSavedDress && isDresSaved() == 1) GetPrevious();
+    if (!wearSavedDress) return;
+    if (isDresSaved() == 1)
+        WearSaved();
+    else
+        WearStartSkirt();
 }
 
 void DressHolder::Reflect(engine::TypeBuilder<DressHolder>& t) {

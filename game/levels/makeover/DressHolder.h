@@ -5,7 +5,9 @@
 //
 // Stored integers (a key never written reads 0): "isDresSaved" (1 after a save, 0 after it was
 // put back), "PreviousHair", "PreviousShoes", "PreviousCrown", "PreviousUpperBody",
-// "PreviousSkirt". Every read and write goes to the store at once.
+// "PreviousSkirt", and "PreviousDressGroups" (which groups had a piece shown at the last save,
+// one bit per BrideMakeOverType; -1 before any save). Every read and write goes to the store at
+// once.
 #pragma once
 
 #include <string_view>
@@ -32,8 +34,10 @@ public:
     Pieces Crowns;
     Pieces Skirt;
     Pieces UpperBody;
-    /// Put the saved dress on when the figure first runs, if one is saved (a scene that shows
-    /// the bride as she left her last bride level). Off by default: nothing is restored.
+    /// A wedding bride: when the figure first runs she puts on the dress saved by the last bride
+    /// level, the groups she wore then and no others, and it stays saved for a restart and the
+    /// next wedding. With no dress saved she wears the current level's startBrideClothIndex
+    /// skirt. Either way she starts dressed: no pick, no meter change. Off by default.
     bool wearSavedDress = false;
 
     static int isDresSaved();
@@ -48,6 +52,8 @@ public:
     static void SetPreviousShoes(int value);
     static int PreviousCrown();
     static void SetPreviousCrown(int value);
+    /// Bit 1 << BrideMakeOverType of each group shown at the last save; -1 before any save.
+    static int PreviousDressGroups();
 
     /// Hide every piece of one list.
     void DisableAllSkirt();
@@ -71,8 +77,11 @@ public:
     static void Reflect(engine::TypeBuilder<DressHolder>& t);
 
 private:
-    static void SaveShown(const Pieces& pieces, std::string_view key);
+    /// True when a piece of the list is shown; its place is then stored under `key`.
+    static bool SaveShown(const Pieces& pieces, std::string_view key);
     static void ShowAt(const Pieces& pieces, std::string_view key);
+    void WearSaved();
+    void WearStartSkirt();
 };
 
 }  // namespace game

@@ -21,11 +21,13 @@ const char* GroupName(BrideMakeOverType group) {
 
 BrideTest::BrideTest() : ShippedProjectTest(kStep) {}
 
-void BrideTest::Open() {
-    ASSERT_TRUE(tw.OpenScene("Bride Run", 3));
-    for (int i = 0; i < 30 && !engine::GameObject::Find("Bride Level 1"); ++i) tw.Step();
+void BrideTest::Open(const std::string& scene) {
+    ASSERT_TRUE(tw.OpenScene(scene, 3));
+    ASSERT_TRUE(GameManager::Instance && GameManager::Instance->CurrentLevel());
+    const LevelProperty& level = *GameManager::Instance->CurrentLevel();
+    for (int i = 0; i < 30 && !level.obj; ++i) tw.Step();
     tw.Step(2);  // the content's spawners run
-    ASSERT_NE(engine::GameObject::Find("Bride Level 1"), nullptr) << "the level's track loads";
+    ASSERT_TRUE(level.obj) << "the level's track loads";
     engine::GameObject* tables = engine::GameObject::Find("Bride Tables");
     ASSERT_NE(tables, nullptr);
     catalogue = tables->GetComponent<BrideMakeOverData>();

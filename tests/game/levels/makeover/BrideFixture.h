@@ -22,8 +22,9 @@ class BrideTest : public ShippedProjectTest {
 protected:
     BrideTest();
 
-    /// Opens the scene and waits for the level's content.
-    void Open();
+    /// Opens the scene (the bride run, or another with the bride in it) and waits for the
+    /// level's content.
+    void Open(const std::string& scene = "Bride Run");
     /// A spawner for entry `index` of `group` on the lane at `z`, after its first frame.
     PickableHandlerBride* PlaceItem(BrideMakeOverType group, int index, float z);
     /// Starts the run if it has not started, and runs until she is past `z`.

@@ -293,26 +293,73 @@ INSTANTIATE_TEST_SUITE_P(
         RestoreCase{"NothingIsHidden", {{"PreviousSkirt", 2}}, 1, {{1, 2}, {0}, {0}, {0}, {0}}}),
     [](const auto& p) { return std::string(p.param.name); });
 
-TEST_F(BrideTest, ABrideThatWearsTheSavedDressPutsItOnWhenSheStartsOnlyIfOneWasSaved) {
-    engine::GameObject* figure = engine::Resources::LoadTemplate("Bride/Bride");
-    ASSERT_NE(figure, nullptr);
-    figure->GetComponent<DressHolder>()->wearSavedDress = true;
-    Store("PreviousSkirt", 1);
+struct WeddingCase {
+    const char* name;
+    std::vector<std::pair<const char*, int>> stored;
+    std::vector<std::vector<int>> shown;  // per group as she starts, in kGroups order
+};
+void PrintTo(const WeddingCase& c, std::ostream* os) { *os << c.name; }
+
+class WeddingBride : public BrideTest, public ::testing::WithParamInterface<WeddingCase> {};
+
+TEST_P(WeddingBride, StartsInTheSavedDressAgainAndAgain) {
+    const WeddingCase& c = GetParam();
+    Store("isDresSaved", 1);
+    for (const auto& [key, value] : c.stored) Store(key, value);
+    for (int visit = 1; visit <= 2; ++visit) {
+        SCOPED_TRACE(::testing::Message() << "visit " << visit << " (the second is a restart, or the next wedding)");
+        Open("Wedding Run");
+        ASSERT_TRUE(dress->wearSavedDress);
+        for (std::size_t g = 0; g < std::size(kGroups); ++g) EXPECT_EQ(Shown(kGroups[g]), c.shown[g]) << GroupName(kGroups[g]);
+        EXPECT_EQ(Stored("isDresSaved"), 1) << "the dress stays saved";
+        EXPECT_FLOAT_EQ(Fill(), 0.5f) << "she starts dressed: no pick moved the meter";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Saves, WeddingBride,
+    ::testing::Values(
+        WeddingCase{"TheGroupsSheWore",
+                    {{"PreviousDressGroups", 0b10011}, {"PreviousSkirt", 2}, {"PreviousHair", 1}, {"PreviousShoes", 2},
+                     {"PreviousUpperBody", 1}, {"PreviousCrown", 0}},
+                    {{2}, {1}, {}, {}, {0}}},
+        WeddingCase{"ASaveFromBeforeTheGroupBitsPutsEveryGroupBack", {{"PreviousSkirt", 1}, {"PreviousHair", 2}},
+                    {{1}, {2}, {0}, {0}, {0}}},
+        WeddingCase{"PlacesOutsideTheirListsAreSkipped", {{"PreviousDressGroups", 0b11111}, {"PreviousSkirt", 9}, {"PreviousHair", -2}},
+                    {{}, {}, {0}, {0}, {0}}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(BrideTest, WithNothingSavedTheWeddingBrideWearsTheLevelsStartSkirtAndNothingElse) {
+    Open("Wedding Run");
+    const int start = GameManager::Instance->CurrentLevel()->startBrideClothIndex;
+    EXPECT_THAT(Shown(BrideMakeOverType::Skirt), ElementsAre(start));
+    for (BrideMakeOverType group : {BrideMakeOverType::Hairs, BrideMakeOverType::UpperBody, BrideMakeOverType::Shoes,
+                                    BrideMakeOverType::Crown})
+        EXPECT_THAT(Shown(group), IsEmpty()) << GroupName(group);
+    EXPECT_FLOAT_EQ(Fill(), 0.5f);
+}
+
+TEST_F(BrideTest, SavingRecordsWhichGroupsSheWore) {
     Open();
-    for (BrideMakeOverType group : kGroups) EXPECT_THAT(Shown(group), IsEmpty()) << "no dress saved: " << GroupName(group);
+    Pieces(BrideMakeOverType::Skirt)[2]->SetActive(true);
+    Pieces(BrideMakeOverType::Crown)[1]->SetActive(true);
+    dress->SetPrevious();
+    EXPECT_EQ(Stored("PreviousDressGroups"), (1 << 0) | (1 << 4)) << "skirt and crown, no hair, top or shoes";
+    EXPECT_EQ(DressHolder::PreviousDressGroups(), Stored("PreviousDressGroups"));
+}
 
-    PlaceItem(BrideMakeOverType::Skirt, 2, kItemZ);
-    PlaceItem(BrideMakeOverType::Shoes, 1, kItemZ + 2.0f);
-    RunPast(kItemZ + 3.0f);
-    PlaceAt(155.0f);
-    RunPast(170.0f);
-    ASSERT_EQ(Stored("isDresSaved"), 1);
-
-    Open();  // the next scene with the bride in it
-    EXPECT_THAT(Shown(BrideMakeOverType::Skirt), ElementsAre(2));
-    EXPECT_THAT(Shown(BrideMakeOverType::Shoes), ElementsAre(1));
-    EXPECT_THAT(Shown(BrideMakeOverType::Hairs), ElementsAre(0)) << "a group never saved shows its first piece";
-    EXPECT_EQ(Stored("isDresSaved"), 0);
+TEST_F(BrideTest, TheWeddingRunsFinishLineLeavesTheSavedDressAlone) {
+    Store("isDresSaved", 1);
+    Store("PreviousSkirt", 2);
+    Store("PreviousDressGroups", 1);
+    Open("Wedding Run");
+    ASSERT_EQ(GameManager::Instance->levelType, LevelType::WeddingMakeOver);
+    ASSERT_THAT(Shown(BrideMakeOverType::Skirt), ElementsAre(2));
+    Pieces(BrideMakeOverType::Skirt)[2]->SetActive(false);
+    Pieces(BrideMakeOverType::Skirt)[0]->SetActive(true);
+    GameManager::Instance->OnFinishLine();
+    tw.Step(2);
+    EXPECT_EQ(Stored("PreviousSkirt"), 2) << "only a bride run saves the dress";
 }
 
 // --- the shipped data ---
