@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Layers.h"
+#include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/SceneManager.h"
@@ -36,6 +37,9 @@ public:
     static bool HasCurrent();
     void MakeCurrent();
 
+    /// Names this world in every handle of its objects; no two live worlds share one.
+    std::uint32_t id() const { return registry_.worldId(); }
+    const ObjectRegistry& registry() const { return registry_; }
     TimeState& time() { return time_; }
     RoutineScheduler& routines() { return routines_; }
     RandomGenerator& random() { return random_; }
@@ -117,6 +121,7 @@ private:
     template <class Hook>
     void ForEachModule(Hook hook);
 
+    ObjectRegistry registry_;  // first made, last gone: every object unregisters from it
     TimeState time_;
     RoutineScheduler routines_;
     RandomGenerator random_;
