@@ -67,6 +67,14 @@ public:
     /// The modules in the order their frame hooks run.
     std::vector<WorldModule*> modulesInFrameOrder() const;
 
+    /// This world's value of the static at `key` (see WorldLocal), made from `initial` on first use.
+    template <class T>
+    T& Local(const void* key, const T& initial) {
+        auto it = locals_.find(key);
+        if (it == locals_.end()) it = locals_.emplace(key, std::make_unique<LocalSlot<T>>(initial)).first;
+        return static_cast<LocalSlot<T>&>(*it->second).value;
+    }
+
     /// Makes an object in `scene` (the active scene when null).
     GameObject* CreateObject(std::string name, Scene* scene = nullptr);
     void Destroy(GameObject& object);
@@ -146,6 +154,16 @@ private:
     };
     std::vector<SlottedModule> frameOrder_;               // by slot, then creation
     std::unordered_map<std::type_index, WorldModule*> moduleIndex_;
+
+    struct LocalBase {
+        virtual ~LocalBase() = default;
+    };
+    template <class T>
+    struct LocalSlot final : LocalBase {
+        explicit LocalSlot(const T& initial) : value(initial) {}
+        T value;
+    };
+    std::unordered_map<const void*, std::unique_ptr<LocalBase>> locals_;
 
     std::optional<std::string> fatalError_;
     bool quitRequested_ = false;
