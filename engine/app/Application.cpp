@@ -196,8 +196,8 @@ int RunApplication(int argc, const char* const* argv, const AppSetup& setup) {
     }
     const std::string first = options.scene.empty() ? "0" : options.scene;
     if (world.scenes().ResolveName(first).empty()) {
-        std::cerr << argv[0] << ": scene '" << first << "' is not in the build list of " << (assets / "build.json").string()
-                  << '\n';
+        std::cerr << argv[0] << ": scene '" << first << "' is neither in the build list nor a developer scene of "
+                  << (assets / "build.json").string() << '\n';
         return 2;
     }
     if (options.autoplay && !setup.autoplay) {
