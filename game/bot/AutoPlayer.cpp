@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/data/Reflection.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectNode.h"
 #include "engine/ui/Text.h"
@@ -17,7 +18,9 @@
 #include "game/bot/RunSteering.h"
 #include "game/bot/TrackReader.h"
 #include "game/core/FixedTouchFieldBase.h"
+#include "game/core/GameData.h"
 #include "game/core/GameManager.h"
+#include "game/core/SceneHandler.h"
 #include "game/runner/PlayerMovement.h"
 
 namespace game {
@@ -88,9 +91,9 @@ std::function<void(engine::World&)> AutoplayHook(BotOptions options) {
 }
 
 void AutoPlayer::OnSceneChanged(const std::string& from, const std::string& to) {
-    const bool fromGame = from.rfind("Game ", 0) == 0;
-    if (fromGame && to == "Idle Part") ++stats_.levelsLeft;
-    if (from == "Idle Part" && to.rfind("Game ", 0) == 0) ++stats_.marketsLeft;
+    if (inLevel_ && to == SceneHandler::kIdleScene) ++stats_.levelsLeft;
+    if (from == SceneHandler::kIdleScene && to != from) ++stats_.marketsLeft;
+    inLevel_ = false;
     stats_.stallsBought += market_->stallsBought();
     finger_->Lift();
     chooser_->Forget();
@@ -214,6 +217,15 @@ bool AutoPlayer::TapAnyButton(const engine::GameObject& screen, bool seededPick)
 void AutoPlayer::PlayLevel(GameManager& manager) {
     engine::World& w = world();
     const double now = w.time().time;
+    if (!inLevel_) {
+        inLevel_ = true;
+        // Which kind of level the bot meets, for whoever reads the log of a long run.
+        const engine::EnumInfo* kinds = engine::TypeRegistry::Instance().FindEnum(typeid(LevelType));
+        const std::string* kind = kinds ? kinds->NameOf(static_cast<int>(manager.levelType)) : nullptr;
+        engine::Log::Info(engine::Concat("autoplay: level ", GameData::VisibleLevelId() + 1, ": ", scene_, " (",
+                                         kind ? *kind : std::string("kind ") + std::to_string(static_cast<int>(manager.levelType)),
+                                         manager.IsSideRun() ? ", a side run" : "", ")"));
+    }
 
     if (Shown(manager.LvlFailscreen)) {
         if (finger_->down() && !finger_->tapping()) finger_->Lift();

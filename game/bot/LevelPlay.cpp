@@ -36,15 +36,18 @@ LevelPlayResult PlayLevelWithBot(const LevelPlayRequest& request) {
     }
     const std::string scene = world.scenes().ResolveName(request.scene);
     const int buildIndex = world.scenes().BuildIndexOf(scene);
-    if (scene.empty() || buildIndex < 1 || buildIndex > SceneHandler::kGameSceneCount) {
-        result.failure = "'" + request.scene + "' is not a game scene of the cycle";
+    const bool side = SceneHandler::SideRunIndex(scene) >= 0 && buildIndex > 0;
+    if (scene.empty() || (!side && (buildIndex < 1 || buildIndex > SceneHandler::kGameSceneCount))) {
+        result.failure = "'" + request.scene + "' is not a game scene of the cycle nor a side run";
         return result;
     }
     result.gameScene = true;
-    // The level is the scene's pick when its counters point at it and the list is not used up.
-    GameData::SetLevelNo(buildIndex - 1);
-    GameData::SetSubLevelNo(request.index);
-    GameData::SetVisibleSubLevelNo(request.index);
+    // The level is the scene's pick when its counters point at it and the list is not used up;
+    // a cycle scene's counters are the ones LevelNo addresses, a side run's its own.
+    const int slot = buildIndex - 1;
+    if (!side) GameData::SetLevelNo(slot);
+    GameData::SetSubLevelNoAt(slot, request.index);
+    GameData::SetVisibleSubLevelNoAt(slot, request.index);
 
     AutoPlayer& bot = StartAutoPlayer(world, request.bot);
     world.scenes().LoadScene(scene);

@@ -44,9 +44,14 @@ bool Passable(const engine::GameObject& solid) {
 }  // namespace
 
 void MarketWalk::Reset() {
+    // A market visit has ended: by the side gate, or by the exit or the done control.
+    if (enteredAt_ >= 0.0) exitsSinceSide_ = bySide_ ? 0 : exitsSinceSide_ + 1;
+    bySide_ = false;
     lookedAt_ = -1e9;
     stalls_.clear();
     gate_.reset();
+    sideGate_.reset();
+    approach_.reset();
     stick_.reset();
     phase_ = Phase::Choose;
     stall_.reset();
@@ -63,8 +68,11 @@ void MarketWalk::Look(engine::World& world) {
     stalls_.clear();
     for (engine::GameObject* o : ObjectsWith(world, "UnlockStall")) stalls_.push_back(o);
     gate_ = FirstActive(world, "FinishGate");
+    sideGate_ = FirstActive(world, "SideRunGate");
     stick_ = FirstActive(world, "Joystick");
 }
+
+engine::GameObject* MarketWalk::Way() const { return bySide_ && sideGate_ ? sideGate_.get() : gate_.get(); }
 
 engine::GameObject* MarketWalk::NextStall(const glm::vec2& from) const {
     const int coins = GameData::Coins();
@@ -111,11 +119,29 @@ bool MarketWalk::Clear(engine::World& world, const engine::GameObject& walker, g
 void MarketWalk::PlanRoute(engine::World& world, const engine::GameObject& walker, glm::vec2 to) {
     const glm::vec2 from = XZ(walker);
     route_.clear();
+    approach_.reset();
     if (!Clear(world, walker, from, to)) {
         route_.push_back({aisleX_, from.y});
         route_.push_back({aisleX_, to.y});
     }
     route_.push_back(to);
+}
+
+// The exit is walked into straight on; the side gate from in front of its arch, whose sides are
+// pillars.
+void MarketWalk::PlanWayOut(engine::World& world, const engine::GameObject& walker) {
+    const engine::GameObject* way = Way();
+    if (!way) return;
+    const glm::vec2 at = XZ(*way);
+    const glm::vec3 f = way->transform().forward();
+    if (!bySide_ || glm::length(glm::vec2(f.x, f.z)) < 1e-4f) {
+        PlanRoute(world, walker, at);
+        return;
+    }
+    const glm::vec2 front = at - glm::normalize(glm::vec2(f.x, f.z)) * 1.5f;
+    PlanRoute(world, walker, front);
+    approach_ = front;
+    route_.push_back(at);
 }
 
 void MarketWalk::Stick(Finger& finger, glm::vec2 tilt) {
@@ -161,7 +187,9 @@ bool MarketWalk::WalkRoute(engine::World& world, engine::GameObject& walker, Fin
         // Held up by something: go by the aisle.
         progressAt_ = now;
         const glm::vec2 to = route_.back();
-        route_ = {{aisleX_, at.y}, {aisleX_, to.y}, to};
+        route_ = {{aisleX_, at.y}, {aisleX_, approach_ ? approach_->y : to.y}};
+        if (approach_) route_.push_back(*approach_);
+        route_.push_back(to);
     }
     const glm::vec2 to = route_.front() - at;
     const float distance = glm::length(to);
@@ -191,6 +219,7 @@ void MarketWalk::Play(engine::World& world, engine::GameObject& market, Finger& 
         engine::GameObject* done = ObjectOf(*manager, "DoneButton");
         engine::RectNode* node = done ? done->GetComponent<engine::RectNode>() : nullptr;
         if (done && node && done->activeInHierarchy() && done->GetComponent<engine::Button>()) {
+            bySide_ = false;  // the done control leads on through the cycle
             finger.Lift();
             finger.TapOn(*node, *done);
             return;
@@ -203,13 +232,20 @@ void MarketWalk::Play(engine::World& world, engine::GameObject& market, Finger& 
     const glm::vec2 at = XZ(*walker);
     switch (phase_) {
         case Phase::Choose: {
+            // A visit that takes the side run goes there at once, as an eager player would.
+            if (sideGate_ && exitsSinceSide_ >= kExitsBetweenSideRuns) {
+                bySide_ = true;
+                PlanWayOut(world, *walker);
+                phase_ = Phase::Leave;
+                break;
+            }
             engine::GameObject* stall = buyStalls_ ? NextStall(at) : nullptr;
             if (stall) {
                 stall_ = stall;
                 PlanRoute(world, *walker, XZ(*PadOf(*stall)));
                 phase_ = Phase::Walk;
             } else if (gate) {
-                PlanRoute(world, *walker, XZ(*gate));
+                PlanWayOut(world, *walker);
                 phase_ = Phase::Leave;
             }
             break;
@@ -259,11 +295,11 @@ void MarketWalk::Play(engine::World& world, engine::GameObject& market, Finger& 
         }
         case Phase::Leave:
             // Coins may arrive after the choice (the market's floor is paid when it starts).
-            if (buyStalls_ && NextStall(at)) {
+            if (buyStalls_ && !bySide_ && NextStall(at)) {
                 phase_ = Phase::Choose;
                 break;
             }
-            if (gate && WalkRoute(world, *walker, finger, 0.1f)) PlanRoute(world, *walker, XZ(*gate));
+            if (Way() && WalkRoute(world, *walker, finger, 0.1f)) PlanWayOut(world, *walker);
             break;
     }
 }

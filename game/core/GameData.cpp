@@ -11,6 +11,9 @@ namespace game {
 namespace {
 
 int Read(std::string_view key, int defaultValue) { return engine::Platform::Store().GetInt(key, defaultValue); }
+
+std::string SubKey(int slot) { return "SubLvlNo" + std::to_string(slot); }
+std::string VisibleSubKey(int slot) { return "VisibleSubLvlNo" + std::to_string(slot); }
 void Write(std::string_view key, int value) { engine::Platform::Store().SetInt(key, value); }
 
 // Shortest text that reads back as the same float, without an exponent.
@@ -57,10 +60,14 @@ int GameData::LevelNo() { return Read("LevelNo", 0); }
 void GameData::SetLevelNo(int value) { Write("LevelNo", value); }
 int GameData::VisibleLevelId() { return Read("VisibleLevelId", 0); }
 void GameData::SetVisibleLevelId(int value) { Write("VisibleLevelId", value); }
-int GameData::SubLevelNo() { return Read(SubLevelKey(), 0); }
-void GameData::SetSubLevelNo(int value) { Write(SubLevelKey(), value); }
-int GameData::VisibleSubLevelNo() { return Read(VisibleSubLevelKey(), 0); }
-void GameData::SetVisibleSubLevelNo(int value) { Write(VisibleSubLevelKey(), value); }
+int GameData::SubLevelNo() { return SubLevelNoAt(LevelNo()); }
+void GameData::SetSubLevelNo(int value) { SetSubLevelNoAt(LevelNo(), value); }
+int GameData::VisibleSubLevelNo() { return VisibleSubLevelNoAt(LevelNo()); }
+void GameData::SetVisibleSubLevelNo(int value) { SetVisibleSubLevelNoAt(LevelNo(), value); }
+int GameData::SubLevelNoAt(int slot) { return Read(SubKey(slot), 0); }
+void GameData::SetSubLevelNoAt(int slot, int value) { Write(SubKey(slot), value); }
+int GameData::VisibleSubLevelNoAt(int slot) { return Read(VisibleSubKey(slot), 0); }
+void GameData::SetVisibleSubLevelNoAt(int slot, int value) { Write(VisibleSubKey(slot), value); }
 int GameData::Coins() { return Read("Coins", 0); }
 void GameData::SetCoins(int value) { Write("Coins", std::max(value, 0)); }
 int GameData::Vibration() { return Read("Vibration", 1); }
@@ -71,9 +78,11 @@ int GameData::MotherType() { return Read("MotherType", 0); }
 void GameData::SetMotherType(int value) { Write("MotherType", value); }
 int GameData::MotherClothType() { return Read("MotherClothType", 0); }
 void GameData::SetMotherClothType(int value) { Write("MotherClothType", value); }
+int GameData::SideRunNo() { return Read("SideRunNo", 0); }
+void GameData::SetSideRunNo(int value) { Write("SideRunNo", value); }
 
-std::string GameData::SubLevelKey() { return "SubLvlNo" + std::to_string(LevelNo()); }
-std::string GameData::VisibleSubLevelKey() { return "VisibleSubLvlNo" + std::to_string(LevelNo()); }
+std::string GameData::SubLevelKey() { return SubKey(LevelNo()); }
+std::string GameData::VisibleSubLevelKey() { return VisibleSubKey(LevelNo()); }
 
 std::string GameData::Sortrn(float value) {
     if (std::isnan(value)) return "NaN";

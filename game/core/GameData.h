@@ -47,9 +47,21 @@ public:
     static int MotherClothType();
     static void SetMotherClothType(int value);
 
+    /// "SideRunNo": side runs completed; the market's side gate opens the next one in turn.
+    /// Default 0.
+    static int SideRunNo();
+    static void SetSideRunNo(int value);
+
     /// Keys of the current game scene's sub-level counters, built from LevelNo on every use.
     static std::string SubLevelKey();
     static std::string VisibleSubLevelKey();
+
+    /// One scene's sub-level pair by its slot: the cycle's scenes use LevelNo (0 to 4), a side
+    /// run its build index - 1. SubLevelNo() is SubLevelNoAt(LevelNo()).
+    static int SubLevelNoAt(int slot);
+    static void SetSubLevelNoAt(int slot, int value);
+    static int VisibleSubLevelNoAt(int slot);
+    static void SetVisibleSubLevelNoAt(int slot, int value);
 
     /// Short text for an amount on the coin counter: 999 -> "999", 1500 -> "1.5K",
     /// 2500000 -> "2.5M", 3e9 -> "3B". The suffix is picked before rounding, so 999950 reads

@@ -7,6 +7,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/data/Reflection.h"
 #include "engine/platform/Platform.h"
@@ -29,14 +30,15 @@ void PlayCue(SoundType cue) {
     if (SoundManager* sound = SoundManager::Instance.get()) sound->PlayOnShot(cue, 1.0f);
 }
 
-// The level's analytics name: visible level id and visible sub-level, as they are right now.
-std::string LevelName() {
-    return "LVL_" + std::to_string(GameData::VisibleLevelId()) + "_" + std::to_string(GameData::VisibleSubLevelNo());
+// The level's analytics name: visible level id and the scene's visible sub-level, as they are
+// right now.
+std::string LevelName(int slot) {
+    return "LVL_" + std::to_string(GameData::VisibleLevelId()) + "_" + std::to_string(GameData::VisibleSubLevelNoAt(slot));
 }
 
 // One custom event of kind GameData and one progression event per moment of the level.
-void ReportLevel(const char* customSuffix, engine::ProgressionStatus status, const char* progressionSuffix) {
-    const std::string level = LevelName();
+void ReportLevel(int slot, const char* customSuffix, engine::ProgressionStatus status, const char* progressionSuffix) {
+    const std::string level = LevelName(slot);
     engine::Analytics& analytics = Services().analytics();
     analytics.Custom("GameData", {level, customSuffix});
     analytics.Progression(status, {level + progressionSuffix});
@@ -64,8 +66,9 @@ void GameManager::SetInstance() {
 LevelProperty* GameManager::CurrentLevel() const {
     if (Levels.empty()) return nullptr;
     const int last = static_cast<int>(Levels.size()) - 1;
-    const int index = std::clamp(GameData::SubLevelNo(), 0, last);
-    GameData::SetSubLevelNo(index);
+    const int slot = CounterSlot();
+    const int index = std::clamp(GameData::SubLevelNoAt(slot), 0, last);
+    GameData::SetSubLevelNoAt(slot, index);
     return Levels[index].get();
 }
 
@@ -82,8 +85,9 @@ void GameManager::ChooseLevel() {
         return;
     }
     // Once the scene's own list has been played through, every visit picks anew.
-    if (GameData::VisibleSubLevelNo() >= count) GameData::SetSubLevelNo(engine::Random::Range(0, count));
-    if (kDevelopmentBuild && CanTest) GameData::SetSubLevelNo(LevelID - 1);
+    const int slot = CounterSlot();
+    if (GameData::VisibleSubLevelNoAt(slot) >= count) GameData::SetSubLevelNoAt(slot, engine::Random::Range(0, count));
+    if (kDevelopmentBuild && CanTest) GameData::SetSubLevelNoAt(slot, LevelID - 1);
 }
 
 void GameManager::ResetLevel() {
@@ -124,7 +128,7 @@ void GameManager::startGame() {
     SetShown(MenuCam, false);
     SetShown(GamePlayScreen, true);
     if (movingCamera) movingCamera->gameObject().SetActive(true);
-    ReportLevel("_Start", engine::ProgressionStatus::Start, "_Start");
+    ReportLevel(CounterSlot(), "_Start", engine::ProgressionStatus::Start, "_Start");
 }
 
 // A fail during the run freezes the mother in her pose; at the ending she keeps playing.
@@ -134,7 +138,7 @@ void GameManager::FailScreen(engine::Ref<engine::GameObject> screen, float anima
     if (Player) Player->TempStop = true;
     SetShown(screen, true);
     PlayCue(SoundType::Fail);
-    ReportLevel(suffix, engine::ProgressionStatus::Fail, suffix);
+    ReportLevel(CounterSlot(), suffix, engine::ProgressionStatus::Fail, suffix);
 }
 
 void GameManager::LvlFail() { FailScreen(LvlFailscreen, 0.0f, "_Fail"); }
@@ -170,17 +174,33 @@ void GameManager::LvlComplete(float delayTime) {
     GameData::SetCoins(GameData::Coins() + TempTotalCash);
     if (coinGenerator) coinGenerator->Generate(nullptr, -1);
     Delay(
-        [] {
+        [slot = CounterSlot(), side = IsSideRun()] {
             PlayCue(SoundType::Win);
-            ReportLevel("_Complet", engine::ProgressionStatus::Complete, "_Complete");
+            ReportLevel(slot, "_Complet", engine::ProgressionStatus::Complete, "_Complete");
             // Counters in this order: the scene's own pair moves before LevelNo addresses the next.
-            GameData::SetSubLevelNo(GameData::SubLevelNo() + 1);
-            GameData::SetVisibleSubLevelNo(GameData::VisibleSubLevelNo() + 1);
-            GameData::SetLevelNo(GameData::LevelNo() + 1);
+            // A side run leaves LevelNo alone, so the cycle goes on where it was, and moves the
+            // side runs' turn instead.
+            GameData::SetSubLevelNoAt(slot, GameData::SubLevelNoAt(slot) + 1);
+            GameData::SetVisibleSubLevelNoAt(slot, GameData::VisibleSubLevelNoAt(slot) + 1);
+            if (side)
+                GameData::SetSideRunNo(GameData::SideRunNo() + 1);
+            else
+                GameData::SetLevelNo(GameData::LevelNo() + 1);
             GameData::SetVisibleLevelId(GameData::VisibleLevelId() + 1);
             SceneHandler::SwitchScene(true);
         },
         delayTime);
+}
+
+bool GameManager::IsSideRun() const {
+    const engine::Scene* scene = gameObject().scene();
+    return scene && SceneHandler::SideRunIndex(scene->name()) >= 0;
+}
+
+int GameManager::CounterSlot() const {
+    const engine::Scene* scene = gameObject().scene();
+    if (scene && IsSideRun()) return scene->buildIndex() - 1;
+    return GameData::LevelNo();
 }
 
 void GameManager::OnFinishLine() {

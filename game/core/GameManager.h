@@ -125,6 +125,11 @@ public:
     /// The chosen level: SubLevelNo clamped into the list (and stored back) on every read.
     /// Null only when Levels is empty.
     LevelProperty* CurrentLevel() const;
+    /// True in a side run (SceneHandler::kSideRuns), which the market opens beside the cycle.
+    bool IsSideRun() const;
+    /// The slot of this scene's sub-level pair (GameData::SubLevelNoAt): LevelNo in the cycle's
+    /// scenes, as the counters have always been keyed; a side run's own build index - 1.
+    int CounterSlot() const;
 
     /// Starts the run. Called on the first press.
     void startGame();

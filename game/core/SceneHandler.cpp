@@ -30,6 +30,23 @@ void SceneHandler::SwitchScene(bool OpenIdle) {
     AfterFade([] { engine::World::Current().scenes().LoadSceneAsync(GameData::LevelNo() + 1); });
 }
 
+int SceneHandler::SideRunIndex(std::string_view scene) {
+    for (std::size_t i = 0; i < kSideRuns.size(); ++i)
+        if (scene == kSideRuns[i].scene) return static_cast<int>(i);
+    return -1;
+}
+
+const SideRun& SceneHandler::NextSideRun() {
+    const int count = static_cast<int>(kSideRuns.size());
+    // A damaged save may hold anything; the turn is read into the list's range.
+    const int turn = ((GameData::SideRunNo() % count) + count) % count;
+    return kSideRuns[static_cast<std::size_t>(turn)];
+}
+
+void SceneHandler::OpenSideRun() {
+    AfterFade([] { engine::World::Current().scenes().LoadSceneAsync(NextSideRun().scene); });
+}
+
 void SceneHandler::ReloadScene() {
     AfterFade([] {
         // By name: developer scenes have no build index.

@@ -4,7 +4,10 @@
 #include "engine/anim/Animator.h"
 #include "engine/data/Reflection.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/WorldRenderers.h"
+#include "game/core/SceneHandler.h"
 #include "game/idle/IdleManager.h"
+#include "game/idle/IdleServices.h"
 
 namespace game {
 namespace {
@@ -24,6 +27,26 @@ void FinishGate::OnTriggerEnter(engine::Collider& other) {
 }
 
 void FinishGate::Reflect(engine::TypeBuilder<FinishGate>& t) { t.Field("armed", &FinishGate::armed); }
+
+void SideRunGate::Start() {
+    if (IdleManager::UnlockCount() == 0) {
+        gameObject().SetActive(false);
+        return;
+    }
+    if (engine::TextMesh* text = sign.get()) text->text = SceneHandler::NextSideRun().title;
+    armed = true;
+}
+
+void SideRunGate::OnTriggerEnter(engine::Collider& other) {
+    if (!armed || !IsPlayer(other)) return;
+    armed = false;
+    idle::ShowInterstitial("Idle_Side");
+    SceneHandler::OpenSideRun();
+}
+
+void SideRunGate::Reflect(engine::TypeBuilder<SideRunGate>& t) {
+    t.Field("sign", &SideRunGate::sign).Field("armed", &SideRunGate::armed);
+}
 
 void AutoGate::OnTriggerEnter(engine::Collider& other) {
     if (!IsPlayer(other)) return;

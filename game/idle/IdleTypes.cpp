@@ -31,6 +31,7 @@ void RegisterIdleTypes() {
         engine::RegisterComponent<IdleMoneyBucks>("IdleMoneyBucks");
         engine::RegisterComponent<IdleManager>("IdleManager");
         engine::RegisterComponent<FinishGate>("FinishGate");
+        engine::RegisterComponent<SideRunGate>("SideRunGate");
         engine::RegisterComponent<AutoGate>("AutoGate");
         engine::RegisterComponent<StuckHandler>("StuckHandler");
         engine::RegisterComponent<ThirdPersonMovement>("ThirdPersonMovement");

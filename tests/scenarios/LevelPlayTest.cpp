@@ -32,14 +32,20 @@ TEST(LevelPlayTest, AGoodPlayCompletesAndABadOneSaysHowItFailed) {
     EXPECT_NE(bad.failure.find("LVL_0_1_Fail"), std::string::npos) << bad.failure;
 }
 
-TEST(LevelPlayTest, OnlyTheGameScenesOfTheCycleArePlayed) {
+TEST(LevelPlayTest, OnlyTheGameScenesOfTheCycleAndTheSideRunsArePlayed) {
     for (const char* scene : {"Splash", "Idle Part", "Runner Track", "No Such Scene"}) {
         const LevelPlayResult r = Play(scene, BotPolicy::Good);
         EXPECT_FALSE(r.gameScene) << scene;
         EXPECT_FALSE(r.completed);
-        EXPECT_NE(r.failure.find("is not a game scene of the cycle"), std::string::npos) << r.failure;
+        EXPECT_NE(r.failure.find("is not a game scene of the cycle nor a side run"), std::string::npos) << r.failure;
     }
     EXPECT_TRUE(Play("5", BotPolicy::Good).gameScene);
+}
+
+TEST(LevelPlayTest, ASideRunPlaysTheAskedLevelOfItsOwnList) {
+    const LevelPlayResult r = Play("Career Run", BotPolicy::Good);
+    EXPECT_TRUE(r.gameScene);
+    EXPECT_TRUE(r.completed) << r.failure;
 }
 
 }  // namespace

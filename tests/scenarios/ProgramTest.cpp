@@ -4,7 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
 #include "engine/data/Project.h"
+#include "game/core/GameData.h"
+#include "game/core/GameManager.h"
 #include "tests/scenarios/ProgramRun.h"
 
 namespace game::testing {
@@ -59,7 +66,8 @@ std::vector<DressList> BrideDressLists() {
 }
 
 TEST(ProgramScenario, TheWeddingBrideWearsTheDressOfTheBrideRunWonBeforeARestart) {
-    const ProgramRun bride = RunProgram("wedding", {"--headless", "--scene", "Bride Run", "--autoplay", "--seconds", "60", "--seed", "1"});
+    const ProgramRun bride =
+        RunProgram("wedding", {"--headless", "--scene", "Bride Run", "--autoplay", "--seconds", "60", "--seed", "1"});
     ASSERT_EQ(bride.exitCode, 0);
     ASSERT_EQ(bride.Progressions("Complete").size(), 1u) << "the bride run was won";
     ASSERT_EQ(bride.StoredInt("isDresSaved"), 1);
@@ -86,6 +94,58 @@ TEST(ProgramScenario, TheWeddingBrideWearsTheDressOfTheBrideRunWonBeforeARestart
     const ProgramRun wedding = RunProgramAgain(bride, {"--headless", "--scene", "Wedding Run", "--script", script.string()});
     EXPECT_EQ(wedding.exitCode, 0) << "a piece of the wedding dress is not the one saved";
     EXPECT_EQ(wedding.StoredInt("isDresSaved"), 1) << "it stays saved for the next wedding";
+}
+
+// A level scene as the program opened it: the level number it was opened for (a restart opens
+// the same one again), the scene and its kind.
+struct LevelMet {
+    int level;
+    std::string scene;
+    LevelType kind;
+    bool side;
+};
+
+TEST(ProgramScenario, AnHourOfAutoplayFromAFreshSaveMeetsEveryKindAndWalksTheCycleAgainAndAgain) {
+    std::vector<LevelMet> met;
+    auto watch = [&met](engine::World& world) {
+        world.scenes().activeSceneChanged.Subscribe([&met](engine::Scene&, engine::Scene& to) {
+            const GameManager* manager = GameManager::Instance.get();
+            if (!manager || manager->gameObject().scene() != &to) return;
+            if (met.empty() || met.back().level != GameData::VisibleLevelId())
+                met.push_back({GameData::VisibleLevelId(), to.name(), manager->levelType, manager->IsSideRun()});
+        });
+    };
+    const ProgramRun run = RunProgram("hour", {"--headless", "--autoplay", "--seconds", "3000", "--seed", "1"}, watch);
+    ASSERT_EQ(run.exitCode, 0);
+    ASSERT_GE(met.size(), 10u);
+
+    // A first-time player who wins every level: five kinds in the cycle and a side run within ten.
+    std::set<LevelType> cycleKinds;
+    int sideRuns = 0;
+    for (std::size_t i = 0; i < 10; ++i) {
+        SCOPED_TRACE(met[i].scene);
+        EXPECT_EQ(met[i].level, static_cast<int>(i)) << "every level was won at the first try";
+        if (met[i].side)
+            ++sideRuns;
+        else
+            cycleKinds.insert(met[i].kind);
+    }
+    EXPECT_EQ(cycleKinds.size(), 5u) << "the cycle's five kinds";
+    EXPECT_GE(sideRuns, 1) << "a side run from the market";
+
+    std::map<LevelType, int> kinds;
+    std::map<std::string, int> visits;
+    for (const LevelMet& m : met) {
+        ++kinds[m.kind];
+        ++visits[m.scene];
+    }
+    EXPECT_EQ(kinds.size(), 9u) << "every kind of level was played";
+    for (const char* scene : {"Game 1", "Bride Run", "Snatch Run", "Gem Run", "Room Decor"})
+        EXPECT_GE(visits[scene], 2) << scene << ": the cycle came round more than once";
+    for (int slot = 0; slot < 5; ++slot)
+        EXPECT_GE(run.StoredInt("VisibleSubLvlNo" + std::to_string(slot)), 2)
+            << "the save holds game scene " << slot + 1 << "'s counters";
+    EXPECT_GE(run.StoredInt("SideRunNo"), 4) << "the side gate took her through all four side runs";
 }
 
 }  // namespace

@@ -193,9 +193,11 @@ FlowTest::FlowTest() {
     RegisterCoreTypes();
     RegisterFakes();
     Calls().clear();
-    WriteFile("build.json", R"({"scenes": ["Splash", "Game 1", "Game 2", "Game 3", "Game 4", "Game 5", "Idle Part"],
+    WriteFile("build.json", R"({"scenes": ["Splash", "Game 1", "Game 2", "Game 3", "Game 4", "Game 5", "Idle Part",
+                                          "Wedding Run", "Career Run", "Baby Makeover", "Crown Run"],
                                "developerScenes": ["Test Track"], "tags": ["Player"]})");
-    for (const char* name : {"Splash", "Game 1", "Game 2", "Game 3", "Game 4", "Game 5", "Idle Part", "Test Track"})
+    for (const char* name : {"Splash", "Game 1", "Game 2", "Game 3", "Game 4", "Game 5", "Idle Part", "Wedding Run",
+                             "Career Run", "Baby Makeover", "Crown Run", "Test Track"})
         WriteFile(std::string("scenes/") + name + ".json", R"({"objects": [{"name": "Marker"}]})");
     for (const char* track : {"A", "B", "C"}) WriteTrack(std::string("Tracks/") + track, std::string("Piece ") + track);
     std::string error;

@@ -32,6 +32,7 @@ const Property kProperties[] = {
     {"SoundVolume", &GameData::SoundVolume, &GameData::SetSoundVolume, 1},
     {"MotherType", &GameData::MotherType, &GameData::SetMotherType, 0},
     {"MotherClothType", &GameData::MotherClothType, &GameData::SetMotherClothType, 0},
+    {"SideRunNo", &GameData::SideRunNo, &GameData::SetSideRunNo, 0},
 };
 
 TEST_F(GameDataTest, EveryPropertyReadsItsDefaultThenWritesThroughToItsKey) {
@@ -72,6 +73,19 @@ TEST_F(GameDataTest, SubLevelCountersFollowTheGameSceneCounter) {
     EXPECT_EQ(GameData::SubLevelKey(), "SubLvlNo12");
     GameData::SetLevelNo(-1);
     EXPECT_EQ(GameData::VisibleSubLevelKey(), "VisibleSubLvlNo-1");
+}
+
+TEST_F(GameDataTest, ASlotAddressesOneScenesPairWhateverLevelNoSays) {
+    GameData::SetLevelNo(2);
+    GameData::SetSubLevelNoAt(7, 4);
+    GameData::SetVisibleSubLevelNoAt(7, 9);
+    EXPECT_EQ(store().GetInt("SubLvlNo7", -1), 4);
+    EXPECT_EQ(store().GetInt("VisibleSubLvlNo7", -1), 9);
+    EXPECT_FALSE(store().HasKey("SubLvlNo2")) << "LevelNo's pair is untouched";
+    EXPECT_EQ(GameData::SubLevelNoAt(7), 4);
+    EXPECT_EQ(GameData::VisibleSubLevelNoAt(7), 9);
+    GameData::SetLevelNo(7);
+    EXPECT_EQ(GameData::SubLevelNo(), 4) << "the same keys as LevelNo's own pair";
 }
 
 struct ShortCase {

@@ -1,4 +1,7 @@
 // The level controller's run: start, fails, restart, the finish-line hand-over and completion.
+#include <algorithm>
+#include <set>
+
 #include <gtest/gtest.h>
 
 #include "engine/render/Camera.h"
@@ -26,11 +29,24 @@ protected:
         Strings out;
         for (const std::string& w : store->writes)
             if (w.rfind("SubLvlNo", 0) == 0 || w.rfind("VisibleSubLvlNo", 0) == 0 || w.rfind("LevelNo=", 0) == 0 ||
-                w.rfind("VisibleLevelId=", 0) == 0)
+                w.rfind("VisibleLevelId=", 0) == 0 || w.rfind("SideRunNo=", 0) == 0)
                 out.push_back(w);
         return out;
     }
 };
+
+// "kind: piece piece" for custom events, "status: name" for progression events, in order.
+Strings Reported(engine::MemoryAnalytics& analytics) {
+    Strings out;
+    for (const auto& e : analytics.customs()) {
+        std::string line = e.name + ":";
+        for (const auto& piece : e.pieces) line += " " + piece;
+        out.push_back(line);
+    }
+    for (const auto& e : analytics.progressions())
+        out.push_back(std::string(engine::ProgressionStatusName(e.status)) + ": " + e.levels.at(0));
+    return out;
+}
 
 TEST_F(LevelControllerTest, TheFirstPressOnTheSteeringAreaStartsTheRunOnce) {
     OpenGame();
@@ -170,6 +186,47 @@ TEST_F(LevelControllerTest, CompletionPaysAtOnceThenAdvancesTheCountersAndOpensT
     EXPECT_EQ(GameData::Coins(), 131) << "paid once";
 }
 
+// "Career Run" stands at build index 8: its pair of counters is slot 7.
+TEST_F(LevelControllerTest, ASideRunPlaysFromItsOwnCountersAndLeavesTheCyclesAlone) {
+    GameData::SetLevelNo(2);
+    GameData::SetSubLevelNo(3);
+    GameData::SetVisibleSubLevelNo(3);
+    GameData::SetVisibleLevelId(7);
+    GameData::SetSideRunNo(1);
+    GameData::SetSubLevelNoAt(7, 1);
+    GameData::SetVisibleSubLevelNoAt(7, 1);
+    OpenGame({}, "Career Run");
+    ASSERT_TRUE(manager().IsSideRun());
+    EXPECT_EQ(manager().CounterSlot(), 7);
+    EXPECT_EQ(manager().TempTotalCash, 101) << "its own second level";
+    manager().startGame();
+    store->writes.clear();
+
+    manager().LvlComplete(0.0f);
+    ASSERT_TRUE(StepUntilSceneChange());
+    EXPECT_EQ(CounterWrites(), (Strings{"SubLvlNo7=2", "VisibleSubLvlNo7=2", "SideRunNo=2", "VisibleLevelId=8"}));
+    EXPECT_EQ(scenes().activeScene().name(), "Idle Part");
+    EXPECT_EQ(GameData::LevelNo(), 2) << "the cycle goes on where it was";
+    EXPECT_EQ(GameData::SubLevelNo(), 3);
+    const Strings reported = Reported(analytics());
+    EXPECT_NE(std::find(reported.begin(), reported.end(), "Start: LVL_7_1_Start"), reported.end());
+    EXPECT_NE(std::find(reported.begin(), reported.end(), "Complete: LVL_7_1_Complete"), reported.end());
+}
+
+TEST_F(LevelControllerTest, ASideRunsListPlayedThroughPicksAtRandomFromItsOwnList) {
+    GameData::SetLevelNo(0);
+    GameData::SetVisibleSubLevelNo(0);
+    GameData::SetVisibleSubLevelNoAt(6, 3);
+    GameData::SetSubLevelNoAt(6, 0);
+    std::set<int> picked;
+    for (int visit = 0; visit < 12; ++visit) {
+        OpenGame({}, "Wedding Run");
+        picked.insert(GameData::SubLevelNoAt(6));
+    }
+    EXPECT_GT(picked.size(), 1u) << "random once its three levels were played";
+    EXPECT_EQ(GameData::SubLevelNo(), 0) << "the cycle's pair is not touched";
+}
+
 TEST_F(LevelControllerTest, AfterTheFifthSceneTheIdleSceneLeadsBackToTheFirst) {
     WriteFile("scenes/Idle Part.json", R"({"objects": [{"name": "Exit", "components": [{"type": "SceneSwitchOnStart"}]}]})");
     GameData::SetLevelNo(4);
@@ -285,18 +342,6 @@ TEST_F(LevelControllerTest, SetInstanceFindsTheOpenScenesController) {
     EXPECT_EQ(GameManager::Instance.get(), open);
 }
 
-// "kind: piece piece" for custom events, "status: name" for progression events, in order.
-Strings Reported(engine::MemoryAnalytics& analytics) {
-    Strings out;
-    for (const auto& e : analytics.customs()) {
-        std::string line = e.name + ":";
-        for (const auto& piece : e.pieces) line += " " + piece;
-        out.push_back(line);
-    }
-    for (const auto& e : analytics.progressions())
-        out.push_back(std::string(engine::ProgressionStatusName(e.status)) + ": " + e.levels.at(0));
-    return out;
-}
 
 TEST_F(LevelControllerTest, AFreshInstallationReportsItsFirstLevelAsLvl00) {
     OpenGame();

@@ -73,6 +73,24 @@ TEST_F(SceneSwitchTest, ReloadOpensADeveloperSceneAgainThoughItHasNoBuildIndex) 
     EXPECT_NE(GameManager::Instance.get(), first);
 }
 
+TEST_F(SceneSwitchTest, TheSideGateOpensTheSideRunsInTurnAndLeavesLevelNoAlone) {
+    const std::pair<int, const char*> cases[] = {
+        {0, "Wedding Run"}, {1, "Career Run"}, {2, "Baby Makeover"}, {3, "Crown Run"}, {4, "Wedding Run"}, {9, "Career Run"},
+        {-1, "Crown Run"}};  // a damaged count still opens one of the four
+    for (const auto& [done, scene] : cases) {
+        SCOPED_TRACE(::testing::Message() << "side runs done " << done);
+        Open("Idle Part");
+        GameData::SetLevelNo(3);
+        GameData::SetSideRunNo(done);
+        EXPECT_STREQ(SceneHandler::NextSideRun().scene, scene);
+        SceneHandler::OpenSideRun();
+        ASSERT_GT(FramesUntilSceneChange(), 0);
+        EXPECT_EQ(scenes().activeScene().name(), scene);
+        EXPECT_EQ(GameData::LevelNo(), 3);
+        EXPECT_EQ(GameData::SideRunNo(), done) << "the turn moves when a side run is completed, not when it opens";
+    }
+}
+
 TEST_F(SceneSwitchTest, WithoutAFaderScenesChangeAtOnce) {
     Open("Game 1");
     ASSERT_FALSE(SceneFader::Instance);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/Platform.h"
+#include "engine/render/WorldRenderers.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/RectNode.h"
 #include "game/core/GameData.h"
@@ -126,6 +127,37 @@ TEST_F(MarketSceneTest, ALaterVisitShowsEveryStallAndTheDoneControlLeaves) {
     EXPECT_EQ(tw.world().scenes().activeScene().buildIndex(), 3);
     tw.RunSeconds(25.0f);
     EXPECT_EQ(AdPlacements(), std::vector<std::string>{"interstitial Idle_Done"});
+}
+
+TEST_F(MarketSceneTest, TheFirstVisitHasNoSideGate) {
+    OpenMarket();
+    EXPECT_FALSE(Find("Side Run Gate").activeInHierarchy()) << "the first visit shows only the starter stall";
+}
+
+TEST_F(MarketSceneTest, ALaterVisitsSideGateNamesTheNextSideRunAndWalksHerIntoIt) {
+    engine::Platform::Store().SetInt("UnlockCount", 1);
+    GameData::SetLevelNo(2);
+    GameData::SetSideRunNo(5);  // the second of the four comes round again
+    OpenMarket();
+    engine::GameObject& gate = Find("Side Run Gate");
+    ASSERT_TRUE(gate.activeInHierarchy());
+    EXPECT_EQ(Find("Side Run Gate/Sign").GetComponent<engine::TextMesh>()->text, "Career");
+    // It stands beside the exit, on the market's side of the fence.
+    const glm::vec3 exit = Find("Exit Door").transform().position();
+    EXPECT_NEAR(gate.transform().position().z, exit.z, 2.0f);
+    EXPECT_GT(std::abs(gate.transform().position().x - exit.x), 3.0f);
+
+    // Up the aisle between the stalls, then across to the gate.
+    const glm::vec3 at = gate.transform().position();
+    ASSERT_TRUE(WalkTo({exit.x, at.z - 1.5f}, 0.3f, 20.0f)) << "up the aisle";
+    ASSERT_TRUE(WalkTo({at.x, at.z - 1.5f}, 0.3f, 10.0f)) << "the way to the gate is open";
+    const engine::Scene* market = &tw.world().scenes().activeScene();
+    WalkTo({at.x, at.z + 0.2f}, 0.3f, 4.0f);
+    for (int frame = 0; frame < 120 && &tw.world().scenes().activeScene() == market; ++frame) tw.Step();
+    EXPECT_EQ(tw.world().scenes().activeScene().name(), "Career Run");
+    EXPECT_EQ(GameData::LevelNo(), 2) << "the cycle's counter is untouched";
+    tw.RunSeconds(25.0f);
+    EXPECT_EQ(AdPlacements(), std::vector<std::string>{"interstitial Idle_Side"});
 }
 
 }  // namespace
