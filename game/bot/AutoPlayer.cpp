@@ -94,6 +94,7 @@ void AutoPlayer::OnSceneChanged(const std::string& from, const std::string& to) 
     if (inLevel_ && to == SceneHandler::kIdleScene) ++stats_.levelsLeft;
     if (from == SceneHandler::kIdleScene && to != from) ++stats_.marketsLeft;
     inLevel_ = false;
+    finishLogged_ = false;
     stats_.stallsBought += market_->stallsBought();
     finger_->Lift();
     chooser_->Forget();
@@ -273,6 +274,13 @@ void AutoPlayer::PlayLevel(GameManager& manager) {
     if (!runStarted_) {
         runStarted_ = true;
         ++stats_.runsStarted;
+    }
+    // The finish line hides the run's screen; the time tells tools when the ending plays.
+    if (!finishLogged_ && manager.GamePlayScreen && !manager.GamePlayScreen->activeInHierarchy()) {
+        finishLogged_ = true;
+        char line[80];
+        std::snprintf(line, sizeof line, "autoplay: past the finish line at %.2f s", now);
+        engine::Log::Info(line);
     }
     if (player && area && !player->TempStop && area->activeInHierarchy()) {
         char heading[48];

@@ -91,6 +91,7 @@ private:
     double marketLookedAt_ = -1e9;
     bool runStarted_ = false;
     bool inLevel_ = false;  // a level controller was met in the open scene
+    bool finishLogged_ = false;
     // The last control tapped and when: a control waits for its effect before a second tap.
     engine::Ref<engine::GameObject> lastTapped_;
     double lastTapAt_ = -1e9;

@@ -81,12 +81,16 @@ void TrackReader::Gather(engine::World& world) {
     for (const Rule& rule : kRules) {
         for (engine::GameObject* object : ObjectsWith(world, rule.type)) {
             Entry e{rule.kind, rule.type, object};
+            if (rule.type == std::string_view("Pickable_Gem") || rule.type == std::string_view("PickableCrown"))
+                if (const engine::Component* item = ComponentNamed(*object, rule.type))
+                    e.rearms = NameOf(*item, "PickType") == "Hurdle";
             // Keep what was learnt about objects seen before.
             for (const Entry& old : entries_)
                 if (old.object.get() == object) {
                     e.goodness = old.goodness;
                     e.goodnessKnown = old.goodnessKnown;
                     e.spent = old.spent;
+                    e.halfWidth = old.halfWidth;
                 }
             fresh.push_back(std::move(e));
         }
@@ -162,6 +166,14 @@ bool TrackReader::Describe(engine::World& world, Entry& entry, TrackThing& out) 
             out.goodness = entry.goodness;
             // An item whose colliders are all off has had its effect (or its choice was made).
             out.halfWidth = HalfWidthX(*object);
+            if (entry.rearms) {
+                // Spent once it has thrown her back, but still in the way: no policy wants it
+                // again, and she steers round it rather than meet it once more.
+                if (out.halfWidth > 0.0f) entry.halfWidth = out.halfWidth;
+                out.halfWidth = entry.halfWidth;
+                out.spent = entry.spent;
+                return out.halfWidth > 0.0f;
+            }
             if (out.halfWidth <= 0.0f) {
                 entry.spent = true;
                 return false;

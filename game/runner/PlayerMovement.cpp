@@ -184,22 +184,33 @@ engine::Routine PlayerMovement::Boost(float time, float val) {
     if (engine::Animator* baby = BabyAnim.get()) baby->speed = 1.0f;
 }
 
+// A hit while she is still knocked back (each crown of a line hits the same hurdle) pushes her
+// again but recovers to the speed she had before the first: taking the pushed-back speed as the
+// one to recover to would leave her running backwards for good.
 engine::Routine PlayerMovement::KnockBack() {
     constexpr float kPushedBack = -3.0f;
-    const float recovery = ForwordSpeed;
+    if (!knockedBack_) knockBackRecovery_ = ForwordSpeed;
+    knockedBack_ = true;
+    const int push = ++knockBackPush_;
+    const float recovery = knockBackRecovery_;
+    const float from = ForwordSpeed;
     float t = 0.0f;
     while (t < 1.0f) {
         t += engine::Time::deltaTime() * 10.0f;
-        ForwordSpeed = recovery + (kPushedBack - recovery) * Clamp01(t);
+        ForwordSpeed = from + (kPushedBack - from) * Clamp01(t);
         co_await engine::NextFrame();
+        if (push != knockBackPush_) co_return;  // a later hit took over
     }
     co_await engine::Wait{0.5f};
+    if (push != knockBackPush_) co_return;
     t = 0.0f;
     while (t < 1.0f) {
         t += engine::Time::deltaTime() * 2.0f;
         ForwordSpeed = kPushedBack + (recovery - kPushedBack) * Clamp01(t);
         co_await engine::NextFrame();
+        if (push != knockBackPush_) co_return;
     }
+    knockedBack_ = false;
 }
 
 void PlayerMovement::Start() { WatchFallEnd(); }

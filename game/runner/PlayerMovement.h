@@ -177,6 +177,10 @@ private:
     CamFollow* FollowCamera() const;
 
     float sideVelocity_ = 0.0f;  // smoothing state of DesireMoveDir.x, kept between steps
+    // The knock-back under way: the speed to recover to, and which push is the latest.
+    bool knockedBack_ = false;
+    float knockBackRecovery_ = 0.0f;
+    int knockBackPush_ = 0;
     engine::Ref<engine::Animator> fallWatched_;
     engine::Event<const std::string&>::Token fallToken_ = 0;
 };

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
 
 #include "engine/app/Application.h"
@@ -59,7 +61,8 @@ ProgramRun RunIn(const std::filesystem::path& dataDir, std::vector<std::string> 
 
 ProgramRun RunProgram(const std::string& folder, std::vector<std::string> args,
                       const std::function<void(engine::World&)>& onStart, const BotOptions& bot) {
-    const std::filesystem::path dataDir = std::filesystem::path(::testing::TempDir()) / folder;
+    // The temporary folder is shared with every other test program running on the machine.
+    const std::filesystem::path dataDir = std::filesystem::path(::testing::TempDir()) / (folder + "-" + std::to_string(getpid()));
     std::filesystem::remove_all(dataDir);
     return RunIn(dataDir, std::move(args), onStart, bot);
 }

@@ -32,8 +32,8 @@ struct ProgramRun {
 };
 
 /// Runs the program with `args` (after the program name) and the bot's hook with `bot`, in a
-/// fresh folder under the test's temporary directory named `folder`. `onStart` sees the world
-/// before the first scene loads.
+/// fresh folder under the test's temporary directory named `folder` and this process's id.
+/// `onStart` sees the world before the first scene loads.
 ProgramRun RunProgram(const std::string& folder, std::vector<std::string> args,
                       const std::function<void(engine::World&)>& onStart = {}, const BotOptions& bot = {});
 /// Starts the program again on the data folder an earlier run left: the next launch of the game.

@@ -76,7 +76,7 @@ TEST(ProgramScenario, TheWeddingBrideWearsTheDressOfTheBrideRunWonBeforeARestart
 
     // The next launch opens the wedding run; its script checks every piece of her dress.
     const std::vector<DressList> lists = BrideDressLists();
-    const std::filesystem::path script = bride.dataDir.parent_path() / "wedding-dress.script";
+    const std::filesystem::path script = bride.dataDir / "wedding-dress.script";
     std::ofstream out(script);
     out << "wait 5 frames\n";
     int worn = 0;

@@ -115,6 +115,21 @@ TEST_F(SpeedChangeTest, AKnockBackDuringABoostRecoversToTheBoostedSpeedAndTheBoo
     EXPECT_EQ(Speed(), 10.0f) << "the boost's own end was not cancelled";
 }
 
+TEST_F(SpeedChangeTest, HitsDuringAKnockBackRecoverToTheSpeedBeforeTheFirst) {
+    // Three crowns of a line reach one hurdle a few frames apart, then one more while she is held.
+    for (int hit = 0; hit < 3; ++hit) {
+        player->Hurdle(&player->gameObject());
+        tw.Step(2);
+    }
+    tw.RunSeconds(0.3f);
+    ASSERT_EQ(Speed(), -3.0f);
+    player->Hurdle(&player->gameObject());
+    EXPECT_NEAR(UntilSpeedLeaves(-3.0f), 0.6f, 2.0f * kTolerance) << "the last hit holds her its own while";
+    EXPECT_NEAR(UntilSpeed(10.0f), 0.5f, 2.0f * kTolerance) << "she runs on at her own speed, not backwards";
+    tw.RunSeconds(2.0f);
+    EXPECT_EQ(Speed(), 10.0f);
+}
+
 TEST_F(SpeedChangeTest, ASecondSlowDownWhileSlowedOnlyExtendsIt) {
     player->SlowTimer = 0.5f;
     tw.RunSeconds(0.3f);
