@@ -15,13 +15,14 @@ struct Rule {
     ThingKind kind;
 };
 
-// The track's pieces by registered type. Hurdles, speed pads, coins and the candidate fathers
-// are items too: run into the good ones, keep clear of the bad ones.
+// The track's pieces by registered type. Hurdles, speed pads, coins, keys and the candidate
+// fathers are items too: run into the good ones, keep clear of the bad ones.
 constexpr Rule kRules[] = {
     {"Pickable", ThingKind::Item},        {"Hurdle", ThingKind::Item},          {"Booster", ThingKind::Item},
     {"DadData", ThingKind::Item},         {"cashPick", ThingKind::Item},        {"BridePickable", ThingKind::Item},
     {"BabyOutfitPickable", ThingKind::Item}, {"Civillian", ThingKind::Item},    {"CareerPickable", ThingKind::Item},
     {"Pickable_Gem", ThingKind::Item},    {"PickableCrown", ThingKind::Item},   {"Pickable_Decore", ThingKind::Item},
+    {"Key", ThingKind::Item},
     {"GatesHandler", ThingKind::Doors},   {"DecoreWall", ThingKind::Doors},     {"FinishLine", ThingKind::Finish},
 };
 
@@ -107,6 +108,7 @@ float TrackReader::ItemGoodness(engine::World& world, const engine::GameObject& 
     if (type == "Booster") return NameOf(*item, "boostType") == "slow" ? -1.0f : 1.0f;
     if (type == "DadData") return GoodnessOfType(NameOf(*item, "type"));
     if (type == "cashPick") return IntOf(*item, "value") > 0 ? 1.0f : 0.0f;
+    if (type == "Key") return 1.0f;
     // Robbing a civilian fills the meter a little but sets it on her heels, and a catch ends the run.
     if (type == "Civillian") return -1.0f;
     // A career item is good once its career is the one chosen at the gates.
