@@ -121,14 +121,15 @@ protected:
 };
 
 TEST_F(UpgradedSceneTest, EveryLevelSceneStartsItsRunFasterAndPaysMore) {
-    const std::vector<std::string> scenes = {"Game 1", "Game 2",   "Game 3",     "Game 4",    "Game 5",
-                                             "Bride Run", "Snatch Run", "Career Run", "Baby Makeover",
-                                             "Room Decor", "Gem Run", "Crown Run"};
+    int levelScenes = 0;
+    const std::vector<std::string> scenes = tw.world().scenes().buildList();
     for (const std::string& scene : scenes) {
         SCOPED_TRACE(scene);
         StoreLevel("Speed", 1);
         StoreLevel("Income", 1);
         const RunStart plain = OpenLevel(scene);
+        if (!GameManager::Instance) continue;  // the splash, the market
+        ++levelScenes;
         ASSERT_GT(plain.speed, 0.0f);
         StoreLevel("Speed", 3);
         StoreLevel("Income", 3);
@@ -137,6 +138,7 @@ TEST_F(UpgradedSceneTest, EveryLevelSceneStartsItsRunFasterAndPaysMore) {
         EXPECT_NEAR(upgraded.base, plain.base * 1.08f, 1e-4f) << "boosts and slow-downs return to the faster speed";
         EXPECT_EQ(upgraded.reward, static_cast<int>(std::lround(plain.reward * 1.2)));
     }
+    EXPECT_GE(levelScenes, 8) << "a scene for every kind of level but the wedding";
 }
 
 TEST_F(UpgradedSceneTest, ABoostEndsOnTheUpgradedSpeedAndTheRewardIsWhatCompletionPays) {
