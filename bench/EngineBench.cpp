@@ -46,7 +46,7 @@ void BM_TriggerDispatch(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     for (int i = 0; i < count; ++i) {
         engine::GameObject* t = world.CreateObject("Trigger");
-        t->AddComponent<engine::BoxCollider>()->isTrigger = true;
+        t->AddComponent<engine::BoxCollider>()->SetTrigger(true);
         t->AddComponent<Counter>();
     }
     engine::GameObject* body = world.CreateObject("Body");

@@ -9,6 +9,7 @@
 #include "engine/core/Core.h"
 #include "engine/physics/Physics.h"
 #include "engine/tween/Tween.h"
+#include "game/levels/stack/StackLine.h"
 
 namespace bench {
 namespace {
@@ -21,22 +22,6 @@ constexpr float kSpacing = 1.25f;      // a follower's lead along z
 constexpr float kFollowTime = 0.1f;    // s, sideways smoothing of a follower
 constexpr float kTriggerGap = 2.5f;
 constexpr float kGroundPiece = 20.0f;
-
-// The critically damped spring of common engines, one axis.
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
-    const float omega = 2.0f / smoothTime;
-    const float u = omega * dt;
-    const float k = 1.0f / (1.0f + u + 0.48f * u * u + 0.235f * u * u * u);
-    const float c = current - target;
-    const float temp = (velocity + omega * c) * dt;
-    velocity = (velocity - omega * temp) * k;
-    float result = target + (c + temp) * k;
-    if ((target - current) * (result - target) > 0.0f) {  // overshot
-        result = target;
-        velocity = 0.0f;
-    }
-    return result;
-}
 
 // Weaves forward on the physics clock and keeps its feet on the ground it finds below.
 class WorkloadRunner : public engine::Component {
@@ -73,7 +58,7 @@ public:
             if (!box) continue;
             const glm::vec3 ahead = lead->transform().position();
             glm::vec3 p = box->transform().position();
-            p.x = SmoothDamp(p.x, ahead.x, velocities[i], kFollowTime, dt);
+            p.x = game::stack::SmoothDamp(p, {ahead.x, p.y, p.z}, velocities[i], kFollowTime, dt).x;
             p.y = ahead.y;
             p.z = ahead.z + kSpacing;
             box->transform().SetPosition(p);
@@ -81,7 +66,7 @@ public:
         }
     }
 
-    std::vector<float> velocities;
+    std::vector<glm::vec3> velocities;
 };
 
 // Counts what enters and gives the trigger's child a short pop.
@@ -101,7 +86,7 @@ public:
 engine::GameObject& Box(engine::World& world, std::string name, glm::vec3 position, glm::vec3 size) {
     engine::GameObject* o = world.CreateObject(std::move(name));
     o->transform().SetPosition(position);
-    o->AddComponent<engine::BoxCollider>()->size = size;
+    o->AddComponent<engine::BoxCollider>()->SetSize(size);
     return *o;
 }
 
@@ -122,7 +107,7 @@ void BuildRunnerWorkload(engine::World& world, const RunnerWorkloadSize& size, R
         const float x = i % 2 ? 1.2f : -1.2f;
         engine::GameObject& trigger =
             Box(world, "Trigger " + std::to_string(i), {x, 1.0f, 10.0f + kTriggerGap * static_cast<float>(i)}, {2.0f, 2.0f, 0.5f});
-        trigger.GetComponent<engine::BoxCollider>()->isTrigger = true;
+        trigger.GetComponent<engine::BoxCollider>()->SetTrigger(true);
         engine::GameObject* pop = world.CreateObject("Pop");
         pop->transform().SetParent(&trigger.transform(), false);
         auto* counter = trigger.AddComponent<PopTrigger>();
@@ -141,7 +126,7 @@ void BuildRunnerWorkload(engine::World& world, const RunnerWorkloadSize& size, R
         engine::GameObject& box = Box(world, "Follower " + std::to_string(i), at, glm::vec3(2.0f * kHalfBox));
         box.AddComponent<engine::Rigidbody>()->isKinematic = true;
         line->boxes.emplace_back(&box);
-        line->velocities.push_back(0.0f);
+        line->velocities.emplace_back(0.0f);
     }
 }
 

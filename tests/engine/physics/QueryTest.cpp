@@ -79,7 +79,7 @@ TEST_P(ShapeTest, ShapesTakeTheirSizeCentreAndWorldScale) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ShapeTest, ::testing::Values(
-    ShapeCase{"box size", [](GameObject& o) { o.AddComponent<BoxCollider>()->size = {4, 1, 1}; }, {10, 0, 0}, {-1, 0, 0}, 8},
+    ShapeCase{"box size", [](GameObject& o) { o.AddComponent<BoxCollider>()->SetSize({4, 1, 1}); }, {10, 0, 0}, {-1, 0, 0}, 8},
     ShapeCase{"box scaled", [](GameObject& o) {
         o.transform().SetLocalScale({1, 1, 3});
         o.AddComponent<BoxCollider>();
@@ -90,43 +90,43 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ShapeTest, ::testing::Values(
         o.transform().SetParent(&parent->transform(), false);
         o.AddComponent<BoxCollider>();
     }, {0, 10, 0}, {0, -1, 0}, 9},
-    ShapeCase{"box centre", [](GameObject& o) { o.AddComponent<BoxCollider>()->center = {0, 0, 2}; }, {0, 0, 10}, {0, 0, -1}, 7.5f},
+    ShapeCase{"box centre", [](GameObject& o) { o.AddComponent<BoxCollider>()->SetCenter({0, 0, 2}); }, {0, 0, 10}, {0, 0, -1}, 7.5f},
     ShapeCase{"box centre turns with the object", [](GameObject& o) {
         o.transform().SetEulerAngles({0, 90, 0});  // local +z now points along world +x
-        o.AddComponent<BoxCollider>()->center = {0, 0, 2};
+        o.AddComponent<BoxCollider>()->SetCenter({0, 0, 2});
     }, {10, 0, 0}, {-1, 0, 0}, 7.5f},
     ShapeCase{"box turns with the object", [](GameObject& o) {
         o.transform().SetEulerAngles({0, 90, 0});
-        o.AddComponent<BoxCollider>()->size = {4, 1, 1};
+        o.AddComponent<BoxCollider>()->SetSize({4, 1, 1});
     }, {10, 0, 0}, {-1, 0, 0}, 9.5f},
     ShapeCase{"sphere takes the largest scale", [](GameObject& o) {
         o.transform().SetLocalScale({1, 3, 2});
-        o.AddComponent<SphereCollider>()->radius = 1;
+        o.AddComponent<SphereCollider>()->SetRadius(1);
     }, {10, 0, 0}, {-1, 0, 0}, 7},
     ShapeCase{"capsule along y", [](GameObject& o) {
         auto* c = o.AddComponent<CapsuleCollider>();
-        c->radius = 0.5f;
-        c->height = 4;
+        c->SetRadius(0.5f);
+        c->SetHeight(4);
     }, {0, 10, 0}, {0, -1, 0}, 8},
     ShapeCase{"capsule along x", [](GameObject& o) {
         auto* c = o.AddComponent<CapsuleCollider>();
-        c->height = 4;
-        c->direction = 0;
+        c->SetHeight(4);
+        c->SetDirection(0);
     }, {10, 0, 0}, {-1, 0, 0}, 8},
     ShapeCase{"capsule along z, side on", [](GameObject& o) {
         auto* c = o.AddComponent<CapsuleCollider>();
-        c->height = 4;
-        c->direction = 2;
+        c->SetHeight(4);
+        c->SetDirection(2);
     }, {0, 10, 1}, {0, -1, 0}, 9.5f},
     ShapeCase{"capsule shorter than its caps is a sphere", [](GameObject& o) {
         auto* c = o.AddComponent<CapsuleCollider>();
-        c->radius = 1;
-        c->height = 0.5f;
+        c->SetRadius(1);
+        c->SetHeight(0.5f);
     }, {0, 10, 0}, {0, -1, 0}, 9},
     ShapeCase{"capsule height scaled along its axis", [](GameObject& o) {
         o.transform().SetLocalScale({1, 2, 1});
         auto* c = o.AddComponent<CapsuleCollider>();
-        c->height = 2;
+        c->SetHeight(2);
     }, {0, 10, 0}, {0, -1, 0}, 8}));
 
 TEST_F(QueryTest, QueriesSeeChangesMadeSinceTheLastStep) {
@@ -136,11 +136,11 @@ TEST_F(QueryTest, QueriesSeeChangesMadeSinceTheLastStep) {
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, kAll, hit));
     EXPECT_NEAR(hit.distance, 2.5f, 1e-3f) << "moved by code";
 
-    near->GetComponent<BoxCollider>()->size = {1, 1, 3};
+    near->GetComponent<BoxCollider>()->SetSize({1, 1, 3});
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, kAll, hit));
     EXPECT_NEAR(hit.distance, 1.5f, 1e-3f) << "resized";
 
-    near->GetComponent<Collider>()->isTrigger = true;
+    near->GetComponent<Collider>()->SetTrigger(true);
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, kAll, hit));
     EXPECT_EQ(hit.collider->gameObject().name(), "Far") << "turned into a trigger";
 
