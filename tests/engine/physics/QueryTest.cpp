@@ -154,6 +154,35 @@ TEST_F(QueryTest, QueriesSeeChangesMadeSinceTheLastStep) {
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, kAll, hit)) << "deactivated";
 }
 
+TEST_F(QueryTest, AResizedColliderMeetsRaysItsOldSizeMissed) {
+    GameObject* wall = Box("Wall", {0, 0, 30}, {1, 1, 1});
+    tw.Step();
+    RaycastHit hit;
+    ASSERT_FALSE(Physics::Raycast({3, 0, 0}, {0, 0, 1}, 100, kAll, hit));
+    wall->GetComponent<BoxCollider>()->SetSize({8, 1, 1});
+    ASSERT_TRUE(Physics::Raycast({3, 0, 0}, {0, 0, 1}, 100, kAll, hit)) << "widened to x -4..4";
+    EXPECT_EQ(hit.collider->gameObject().name(), "Wall");
+    EXPECT_NEAR(hit.distance, 29.5f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, StraightDownRaysFindOneLongGroundBoxEverywhere) {
+    Box("Ground", {0, -0.25f, 1000}, {6, 0.5f, 2000});  // top at y 0, z 0..2000
+    int missed = 0;
+    for (float z = 0.1f; z < 2000.0f; z += 0.37f) {
+        RaycastHit hit;
+        const bool any = Physics::Raycast({1.3f, 1.0f, z}, {0, -1, 0}, std::numeric_limits<float>::infinity(), kAll, hit);
+        if (!any || std::abs(hit.point.y) > 1e-4f) ++missed;
+    }
+    EXPECT_EQ(missed, 0);
+}
+
+TEST_F(PhysicsTest, ALevelBuiltPieceByPieceGetsABalancedBroadphase) {
+    for (int i = 0; i < 2000; ++i) Box("Piece " + std::to_string(i), {0, 1, 10 + 2.5f * static_cast<float>(i)}, {2, 2, 0.5f}, true);
+    EXPECT_LE(physics().staticTreeHeight(), 11) << "2000 pieces need 11 halvings";
+    for (int i = 0; i < 2000; ++i) Box("More " + std::to_string(i), {4, 1, 10 + 2.5f * static_cast<float>(i)}, {2, 2, 0.5f}, true);
+    EXPECT_LE(physics().staticTreeHeight(), 12) << "a second level's pieces are rebuilt in too";
+}
+
 TEST_F(QueryTest, OverlapSphereListsTheCollidersItTouches) {
     auto names = [](const std::vector<Collider*>& colliders) {
         std::vector<std::string> out;
