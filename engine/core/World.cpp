@@ -50,7 +50,14 @@ World::~World() {
     components_ = {};
     for (ComponentList& pass : passes_) pass = {};
     routines_.StopAll();
-    while (!modules_.empty()) modules_.pop_back();
+    // Last made goes first; a module's destructor may still look up the ones made before it.
+    while (!modules_.empty()) {
+        std::unique_ptr<WorldModule> last = std::move(modules_.back());
+        modules_.pop_back();
+        std::erase_if(frameOrder_, [&](const SlottedModule& m) { return m.module == last.get(); });
+        std::erase_if(moduleIndex_, [&](const auto& entry) { return entry.second == last.get(); });
+        last.reset();
+    }
     scenes_.reset();
     g_current = previousCurrent_ == this ? nullptr : previousCurrent_;
 }
@@ -75,9 +82,13 @@ GameObject* World::CreateObject(std::string name, Scene* scene) {
     return raw;
 }
 
-void World::Register(GameObject& object) { object.worldIndex_ = objects_.size(); }
+void World::Register(GameObject& object) {
+    registry_.Register(object);
+    object.worldIndex_ = objects_.size();
+}
 
 void World::Register(Component& component) {
+    registry_.Register(component);
     component.worldIndex_ = components_.slots.size();
     components_.slots.push_back(&component);
     for (int pass = 0; pass < kPassCount; ++pass) {
@@ -88,15 +99,15 @@ void World::Register(Component& component) {
 }
 
 void World::Unregister(Component& c) {
-    auto clear = [](ComponentList& list, std::size_t slot, const Component* c) {
-        if (slot < list.slots.size() && list.slots[slot] == c) {
+    auto clear = [&c](ComponentList& list, std::size_t slot) {
+        if (slot < list.slots.size() && list.slots[slot] == &c) {
             list.slots[slot] = nullptr;
             ++list.dead;
         }
     };
-    clear(components_, c.worldIndex_, &c);
+    clear(components_, c.worldIndex_);
     for (int pass = 0; pass < kPassCount; ++pass)
-        if (c.frameHooks_ & (1u << pass)) clear(passes_[pass], c.passSlots_[pass], &c);
+        if (c.frameHooks_ & (1u << pass)) clear(passes_[pass], c.passSlots_[pass]);
     needsCompaction_ = true;
 }
 
@@ -328,6 +339,29 @@ void World::Compact() {
                        passes_[2].dead > 0;
 }
 
+// --- modules ---
+
+void World::AddModule(std::unique_ptr<WorldModule> module, ModuleSlot slot) {
+    auto at = std::upper_bound(frameOrder_.begin(), frameOrder_.end(), slot,
+                               [](ModuleSlot s, const SlottedModule& m) { return s < m.slot; });
+    frameOrder_.insert(at, SlottedModule{slot, module.get()});
+    modules_.push_back(std::move(module));
+}
+
+std::vector<WorldModule*> World::modulesInFrameOrder() const {
+    std::vector<WorldModule*> out;
+    out.reserve(frameOrder_.size());
+    for (const SlottedModule& m : frameOrder_) out.push_back(m.module);
+    return out;
+}
+
+template <class Hook>
+void World::ForEachModule(Hook hook) {
+    // A module made by another's hook joins from the next phase on.
+    const auto order = modulesInFrameOrder();
+    for (WorldModule* m : order) hook(*m);
+}
+
 // --- the frame ---
 
 void World::Step(float realDeltaSeconds) {
@@ -342,7 +376,7 @@ void World::Step(float realDeltaSeconds) {
     ++t.frameCount;
 
     // 1. Input events and work posted from other threads.
-    for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->FrameBegin();
+    ForEachModule([](WorldModule& m) { m.FrameBegin(); });
 
     // 2. Start for components that have not started.
     RunStarts();
@@ -357,7 +391,7 @@ void World::Step(float realDeltaSeconds) {
         t.inFixedStep = true;
         ForEachActiveComponent(passes_[kFixedUpdatePass],
                                [](Component& c) { Guarded(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
-        for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->FixedStep(t.fixedDeltaTime);
+        ForEachModule([&](WorldModule& m) { m.FixedStep(t.fixedDeltaTime); });
         t.inFixedStep = false;
     }
     // A frame that needed more steps than allowed drops the backlog instead of spiralling.
@@ -370,21 +404,21 @@ void World::Step(float realDeltaSeconds) {
     routines_.ResumeWaiting();
 
     // 6. Tweens.
-    for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->AdvanceTweens(t.deltaTime, t.unscaledDeltaTime);
+    ForEachModule([&](WorldModule& m) { m.AdvanceTweens(t.deltaTime, t.unscaledDeltaTime); });
 
     // 7. LateUpdate.
     ForEachActiveComponent(passes_[kLateUpdatePass],
                            [](Component& c) { Guarded(c, "LateUpdate", [&] { c.LateUpdate(); }); });
 
     // 8. Render.
-    for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->Render();
+    ForEachModule([](WorldModule& m) { m.Render(); });
 
     // 9. End of frame: routines, deferred destroys, then scene loads (whose old objects go at once).
     routines_.ResumeEndOfFrame();
     FlushDestroys();
     scenes_->ProcessLoads();
     FlushDestroys();
-    for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->FrameEnd();
+    ForEachModule([](WorldModule& m) { m.FrameEnd(); });
     Compact();
 }
 
