@@ -35,6 +35,7 @@ std::string_view CueKindName(CuePlayed::Kind kind);
 
 class Audio final : public WorldModule {
 public:
+    static constexpr ModuleSlot kSlot = ModuleSlot::Audio;
     /// Starts with a NullAudio backend and the synthesised cues.
     explicit Audio(World& world);
     ~Audio() override;
