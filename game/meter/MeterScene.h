@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "game/core/GameManager.h"
+#include "game/meter/MeterTypes.h"
 #include "game/runner/RunnerScene.h"
 #include "game/services/ParticleManager.h"
 #include "game/services/SoundManager.h"
@@ -32,6 +33,11 @@ CoustumeController* Costumes();
 /// More than 2 GB of memory: the device shows decoration such as the doors' particles.
 bool DeviceShowsDecoration();
 
+/// The answer to a choice at the moment it is made: a chime for a good one, a buzz for a bad one.
+void PickSound(ItemType goodness);
+/// The answer to a pick or a door that moves the bar by `change`. In baby-raise levels the bar
+/// chimes for every rise by itself, so that one stays single.
+void AnswerPick(ItemType goodness, float change);
 void PlayBabyCry(float volume);
 void StopBabyCry();
 
