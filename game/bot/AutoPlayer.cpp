@@ -13,6 +13,7 @@
 #include "engine/ui/RectNode.h"
 #include "engine/ui/Text.h"
 #include "game/bot/Finger.h"
+#include "game/bot/MarketPanels.h"
 #include "game/bot/MarketWalk.h"
 #include "game/bot/Peek.h"
 #include "game/bot/RunSteering.h"
@@ -35,10 +36,6 @@ constexpr double kPromptPatience = 0.4;
 // Seconds a person looks at a fresh scene before the first press.
 constexpr double kLookBeforeRun = 0.5;
 
-bool Shown(const engine::Ref<engine::GameObject>& object) {
-    const engine::GameObject* o = object.get();
-    return o && o->activeInHierarchy();
-}
 
 bool Calls(const engine::Button& button, std::initializer_list<const char*> methods) {
     for (const engine::SceneEventCall& call : button.onClick.calls)
@@ -62,7 +59,8 @@ AutoPlayer::AutoPlayer(engine::World& world)
       finger_(std::make_unique<bot::Finger>(world)),
       reader_(std::make_unique<bot::TrackReader>()),
       steering_(std::make_unique<bot::RunSteering>()),
-      market_(std::make_unique<bot::MarketWalk>(options_.buyStalls)) {}
+      market_(std::make_unique<bot::MarketWalk>(options_.buyStalls)),
+      panels_(std::make_unique<bot::MarketPanels>(options_.buyUpgrades)) {}
 
 AutoPlayer::~AutoPlayer() = default;
 
@@ -70,6 +68,7 @@ void AutoPlayer::Configure(const BotOptions& options) {
     options_ = options;
     chooser_ = std::make_unique<Chooser>(options_);
     market_ = std::make_unique<bot::MarketWalk>(options_.buyStalls);
+    panels_ = std::make_unique<bot::MarketPanels>(options_.buyUpgrades);
     reader_->Clear();
     steering_->Reset();
     scene_.clear();
@@ -96,11 +95,14 @@ void AutoPlayer::OnSceneChanged(const std::string& from, const std::string& to) 
     inLevel_ = false;
     finishLogged_ = false;
     stats_.stallsBought += market_->stallsBought();
+    stats_.chestsOpened += panels_->chestsOpened();
+    stats_.upgradesBought += panels_->upgradesBought();
     finger_->Lift();
     chooser_->Forget();
     reader_->Clear();
     steering_->Reset();
     market_->Reset();
+    panels_ = std::make_unique<bot::MarketPanels>(options_.buyUpgrades);
     area_.reset();
     marketObject_.reset();
     marketLookedAt_ = -1e9;
@@ -137,6 +139,10 @@ void AutoPlayer::FrameEnd() {
             if (market->activeInHierarchy()) marketObject_ = market;
     }
     if (engine::GameObject* market = marketObject_.get(); market && market->activeInHierarchy()) {
+        if (panels_->Play(w, *finger_)) {
+            doing_ = panels_->doing();
+            return;
+        }
         doing_ = "walking the market";
         market_->Play(w, *market, *finger_);
         return;
@@ -228,7 +234,7 @@ void AutoPlayer::PlayLevel(GameManager& manager) {
                                          manager.IsSideRun() ? ", a side run" : "", ")"));
     }
 
-    if (Shown(manager.LvlFailscreen)) {
+    if (engine::ActiveInHierarchy(manager.LvlFailscreen)) {
         if (finger_->down() && !finger_->tapping()) finger_->Lift();
         if (failSince_ < 0.0) {
             failSince_ = now;
@@ -250,7 +256,7 @@ void AutoPlayer::PlayLevel(GameManager& manager) {
         return;
     }
     failSince_ = -1.0;
-    if (Shown(manager.LvlFailscreenOnEnd)) {
+    if (engine::ActiveInHierarchy(manager.LvlFailscreenOnEnd)) {
         doing_ = "restarting after the ending";
         if (finger_->down() && !finger_->tapping()) finger_->Lift();
         if (TapButtonCalling(*manager.LvlFailscreenOnEnd, {"RestartOnFail"})) ++stats_.restarts;
@@ -335,7 +341,7 @@ void AutoPlayer::PlayEnding(GameManager& manager) {
         }
     }
     // Each of the ending's panels is answered once: a second tap would start its sequence again.
-    if (Shown(manager.ActionPanel)) {
+    if (engine::ActiveInHierarchy(manager.ActionPanel)) {
         doing_ = "choosing an ending action";
         if (!actionTapped_ && TapAnyButton(*manager.ActionPanel, options_.policy == BotPolicy::SeededMix)) {
             actionTapped_ = true;
@@ -343,7 +349,7 @@ void AutoPlayer::PlayEnding(GameManager& manager) {
         }
         return;
     }
-    if (Shown(manager.EndingScreen)) {
+    if (engine::ActiveInHierarchy(manager.EndingScreen)) {
         doing_ = "tapping the ending screen";
         if (!endingTapped_ && TapAnyButton(*manager.EndingScreen, false)) {
             endingTapped_ = true;

@@ -7,6 +7,7 @@
 #include "engine/platform/Platform.h"
 #include "game/bot/AutoPlayer.h"
 #include "game/core/GameData.h"
+#include "game/core/GameManager.h"
 #include "game/core/SceneHandler.h"
 
 namespace game {
@@ -36,24 +37,30 @@ LevelPlayResult PlayLevelWithBot(const LevelPlayRequest& request) {
     }
     const std::string scene = world.scenes().ResolveName(request.scene);
     const int buildIndex = world.scenes().BuildIndexOf(scene);
-    const bool side = SceneHandler::SideRunIndex(scene) >= 0 && buildIndex > 0;
-    if (scene.empty() || (!side && (buildIndex < 1 || buildIndex > SceneHandler::kGameSceneCount))) {
+    const bool inCycle = buildIndex >= 1 && buildIndex <= SceneHandler::kGameSceneCount;
+    const bool sideRun = buildIndex >= 1 && SceneHandler::SideRunIndex(scene) >= 0;
+    if (scene.empty() || buildIndex < 1 || (!inCycle && !sideRun && !request.anyLevelScene)) {
         result.failure = "'" + request.scene + "' is not a game scene of the cycle nor a side run";
         return result;
     }
-    result.gameScene = true;
-    // The level is the scene's pick when its counters point at it and the list is not used up;
-    // a cycle scene's counters are the ones LevelNo addresses, a side run's its own.
-    const int slot = buildIndex - 1;
-    if (!side) GameData::SetLevelNo(slot);
-    GameData::SetSubLevelNoAt(slot, request.index);
-    GameData::SetVisibleSubLevelNoAt(slot, request.index);
+    // The level is the scene's pick when its counters point at it and the list is not used up.
+    // A scene outside the cycle keeps its counters under its own build index all the same (a
+    // side run's own slot).
+    GameData::SetLevelNo(buildIndex - 1);
+    GameData::SetSubLevelNo(request.index);
+    GameData::SetVisibleSubLevelNo(request.index);
+    if (request.prepareSave) request.prepareSave();
 
     AutoPlayer& bot = StartAutoPlayer(world, request.bot);
     world.scenes().LoadScene(scene);
     world.Step(kFrameSeconds);
     const engine::Scene* opened = &world.scenes().activeScene();
     const int openedId = opened->id();
+    if (!GameManager::Instance) {
+        result.failure = "'" + request.scene + "' has no level controller";
+        return result;
+    }
+    result.gameScene = true;
     while (world.time().time < request.seconds) {
         world.Step(kFrameSeconds);
         if (world.fatalError()) {

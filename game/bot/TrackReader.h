@@ -63,9 +63,7 @@ private:
         /// Its colliders were seen off, or it threw her back: it has had its effect, even if it
         /// is live again.
         bool spent = false;
-        /// A stack level's hurdle: its trigger is off only for a moment after each hit, so it
-        /// stays in view with the width it had when last seen live.
-        bool rearms = false;
+        /// Its reach along x when its colliders were last seen on.
         float halfWidth = 0.0f;
     };
     void Gather(engine::World& world);

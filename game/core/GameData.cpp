@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/platform/Platform.h"
+#include "game/services/Switches.h"
 
 namespace game {
 namespace {
@@ -70,16 +71,18 @@ int GameData::VisibleSubLevelNoAt(int slot) { return Read(VisibleSubKey(slot), 0
 void GameData::SetVisibleSubLevelNoAt(int slot, int value) { Write(VisibleSubKey(slot), value); }
 int GameData::Coins() { return Read("Coins", 0); }
 void GameData::SetCoins(int value) { Write("Coins", std::max(value, 0)); }
-int GameData::Vibration() { return Read("Vibration", 1); }
-void GameData::SetVibration(int value) { Write("Vibration", value); }
-int GameData::SoundVolume() { return Read("SoundVolume", 1); }
-void GameData::SetSoundVolume(int value) { Write("SoundVolume", value); }
+int GameData::Vibration() { return Switches::Vibration(); }
+void GameData::SetVibration(int value) { Switches::SetVibration(value); }
+int GameData::SoundVolume() { return Switches::SoundVolume(); }
+void GameData::SetSoundVolume(int value) { Switches::SetSoundVolume(value); }
 int GameData::MotherType() { return Read("MotherType", 0); }
 void GameData::SetMotherType(int value) { Write("MotherType", value); }
 int GameData::MotherClothType() { return Read("MotherClothType", 0); }
 void GameData::SetMotherClothType(int value) { Write("MotherClothType", value); }
 int GameData::SideRunNo() { return Read("SideRunNo", 0); }
 void GameData::SetSideRunNo(int value) { Write("SideRunNo", value); }
+int GameData::Keys() { return std::clamp(Read("Keys", 0), 0, kMaxKeys); }
+void GameData::SetKeys(int value) { Write("Keys", std::clamp(value, 0, kMaxKeys)); }
 
 std::string GameData::SubLevelKey() { return SubKey(LevelNo()); }
 std::string GameData::VisibleSubLevelKey() { return VisibleSubKey(LevelNo()); }

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "engine/core/Layers.h"
+#include "engine/core/Maths.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -21,16 +22,13 @@
 namespace game {
 namespace {
 
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+using engine::Clamp01;
+using engine::SmoothDamp;
 
 void Fire(const engine::Ref<engine::Animator>& animator, const std::string& trigger) {
     if (engine::Animator* a = animator.get()) a->SetTrigger(trigger);
 }
 
-bool Shown(const engine::Ref<engine::GameObject>& object) {
-    const engine::GameObject* o = object.get();
-    return o && o->activeInHierarchy();
-}
 
 const LevelType* CurrentLevelType() {
     GameManager::SetInstance();
@@ -41,25 +39,6 @@ const LevelType* CurrentLevelType() {
 bool LevelIs(LevelType type) {
     const LevelType* current = CurrentLevelType();
     return current && *current == type;
-}
-
-// Critically damped spring towards `target` with no speed limit (the common engines' smooth damp).
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
-    if (dt <= 0.0f) return current;
-    smoothTime = std::max(0.0001f, smoothTime);
-    const float omega = 2.0f / smoothTime;
-    const float x = omega * dt;
-    const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    const float change = current - target;
-    const float temp = (velocity + omega * change) * dt;
-    velocity = (velocity - omega * temp) * decay;
-    float output = target + (change + temp) * decay;
-    // Never overshoot the target.
-    if ((target - current > 0.0f) == (output > target)) {
-        output = target;
-        velocity = 0.0f;
-    }
-    return output;
 }
 
 // Normalised interpolation the short way round.
@@ -141,7 +120,7 @@ void PlayerMovement::Hurdle(engine::GameObject* other) {
 }
 
 void PlayerMovement::DoBoost(float time, float val) {
-    if (Shown(Wings)) return;
+    if (engine::ActiveInHierarchy(Wings)) return;
     StartRoutine(Boost(time, val));
 }
 
@@ -184,33 +163,30 @@ engine::Routine PlayerMovement::Boost(float time, float val) {
     if (engine::Animator* baby = BabyAnim.get()) baby->speed = 1.0f;
 }
 
-// A hit while she is still knocked back (each crown of a line hits the same hurdle) pushes her
-// again but recovers to the speed she had before the first: taking the pushed-back speed as the
-// one to recover to would leave her running backwards for good.
+// A knock that comes while an earlier one is still underway recovers to the speed the first one
+// found: taking the speed of the moment would leave her slower with every knock, crawling after
+// a few in a row.
 engine::Routine PlayerMovement::KnockBack() {
     constexpr float kPushedBack = -3.0f;
-    if (!knockedBack_) knockBackRecovery_ = ForwordSpeed;
-    knockedBack_ = true;
-    const int push = ++knockBackPush_;
-    const float recovery = knockBackRecovery_;
-    const float from = ForwordSpeed;
+    if (knocks_++ == 0) knockRecovery_ = ForwordSpeed;
+    const float recovery = knockRecovery_;
+    struct Done {
+        int& knocks;
+        ~Done() { --knocks; }  // also when the routine ends early with its object
+    } done{knocks_};
     float t = 0.0f;
     while (t < 1.0f) {
         t += engine::Time::deltaTime() * 10.0f;
-        ForwordSpeed = from + (kPushedBack - from) * Clamp01(t);
+        ForwordSpeed = recovery + (kPushedBack - recovery) * Clamp01(t);
         co_await engine::NextFrame();
-        if (push != knockBackPush_) co_return;  // a later hit took over
     }
     co_await engine::Wait{0.5f};
-    if (push != knockBackPush_) co_return;
     t = 0.0f;
     while (t < 1.0f) {
         t += engine::Time::deltaTime() * 2.0f;
         ForwordSpeed = kPushedBack + (recovery - kPushedBack) * Clamp01(t);
         co_await engine::NextFrame();
-        if (push != knockBackPush_) co_return;
     }
-    knockedBack_ = false;
 }
 
 void PlayerMovement::Start() { WatchFallEnd(); }

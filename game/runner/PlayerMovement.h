@@ -28,7 +28,7 @@
 #include "engine/core/Routine.h"
 #include "engine/tween/Curve.h"
 #include "game/core/LevelParts.h"
-#include "game/meter/MeterTypes.h"
+#include "game/core/ItemType.h"
 #include "game/runner/StackLineBase.h"
 
 namespace engine {
@@ -177,10 +177,8 @@ private:
     CamFollow* FollowCamera() const;
 
     float sideVelocity_ = 0.0f;  // smoothing state of DesireMoveDir.x, kept between steps
-    // The knock-back under way: the speed to recover to, and which push is the latest.
-    bool knockedBack_ = false;
-    float knockBackRecovery_ = 0.0f;
-    int knockBackPush_ = 0;
+    int knocks_ = 0;             // knock-backs underway
+    float knockRecovery_ = 0.0f; // the speed the first of them found
     engine::Ref<engine::Animator> fallWatched_;
     engine::Event<const std::string&>::Token fallToken_ = 0;
 };

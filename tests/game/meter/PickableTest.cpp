@@ -32,7 +32,7 @@ protected:
     /// An item template: a trigger, the pickable and its two visuals.
     Pickable* ItemTemplate(const std::string& name, PickableItems item) {
         engine::GameObject* o = MakeTemplate(name);
-        o->AddComponent<engine::BoxCollider>()->isTrigger = true;
+        o->AddComponent<engine::BoxCollider>()->SetTrigger(true);
         auto* pickable = o->AddComponent<Pickable>();
         pickable->item = item;
         for (const char* visual : {"Good", "Bad"}) {
@@ -166,6 +166,11 @@ TEST_F(PickableTest, AToySpawnerPlacesOneCopyOfEachMatchingTemplateAboveItself) 
     Row(PickableItems::Teddybear, ItemType::Good, 1.0f, ItemTemplate("Big Teddy", PickableItems::Teddybear));
     spawner->Spawn();
     EXPECT_EQ(spawner->transform().childCount(), 2u) << "every matching row spawns";
+    EXPECT_NE(spawner->spawned()->name().find("Big Teddy"), std::string::npos) << "the last copy is the one it names";
+    spawner->Spawn();
+    EXPECT_EQ(spawner->transform().childCount(), 2u) << "spawning again replaces every copy, not just the last";
+    spawner->Destroy();
+    EXPECT_EQ(spawner->transform().childCount(), 0u);
 }
 
 TEST_F(PickableTest, ASpawnerForAnItemMissingFromTheTableSpawnsNothing) {

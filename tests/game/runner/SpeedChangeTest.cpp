@@ -115,19 +115,18 @@ TEST_F(SpeedChangeTest, AKnockBackDuringABoostRecoversToTheBoostedSpeedAndTheBoo
     EXPECT_EQ(Speed(), 10.0f) << "the boost's own end was not cancelled";
 }
 
-TEST_F(SpeedChangeTest, HitsDuringAKnockBackRecoverToTheSpeedBeforeTheFirst) {
-    // Three crowns of a line reach one hurdle a few frames apart, then one more while she is held.
-    for (int hit = 0; hit < 3; ++hit) {
+TEST_F(SpeedChangeTest, KnocksInARowRecoverToTheSpeedBeforeTheFirst) {
+    for (int knock = 0; knock < 4; ++knock) {
         player->Hurdle(&player->gameObject());
-        tw.Step(2);
+        tw.RunSeconds(0.7f);  // each one lands while the last is recovering
     }
-    tw.RunSeconds(0.3f);
-    ASSERT_EQ(Speed(), -3.0f);
+    tw.RunSeconds(1.0f);
+    EXPECT_EQ(Speed(), 10.0f) << "she runs at her speed again, not slower for every knock";
+    player->DoBoost(1.0f, 1.5f);
+    tw.RunSeconds(0.5f);
     player->Hurdle(&player->gameObject());
-    EXPECT_NEAR(UntilSpeedLeaves(-3.0f), 0.6f, 2.0f * kTolerance) << "the last hit holds her its own while";
-    EXPECT_NEAR(UntilSpeed(10.0f), 0.5f, 2.0f * kTolerance) << "she runs on at her own speed, not backwards";
-    tw.RunSeconds(2.0f);
-    EXPECT_EQ(Speed(), 10.0f);
+    tw.RunSeconds(1.2f);
+    EXPECT_EQ(Speed(), 15.0f) << "a later knock takes the speed it finds again";
 }
 
 TEST_F(SpeedChangeTest, ASecondSlowDownWhileSlowedOnlyExtendsIt) {
