@@ -29,25 +29,43 @@ namespace engine::gl {
     "    return mix(uFogColor.rgb, c, f);\n"                                  \
     "}\n"
 
+// Every mesh draw is instanced: the transform and the values that renderers override (colour,
+// shine, reflection, emission, texture offset) come per instance; the rest of the surface is
+// uniform for the call.
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+layout(location = 3) in vec4 iModelX;     // rows of the affine model matrix
+layout(location = 4) in vec4 iModelY;
+layout(location = 5) in vec4 iModelZ;
+layout(location = 6) in vec4 iColor;
+layout(location = 7) in vec4 iEmission;   // rgb; w: shininess
+layout(location = 8) in vec4 iReflect;    // rgb; w: how far the outline pass pushes the surface out
+layout(location = 9) in vec4 iTextureST;  // scale xy, offset zw
 uniform mat4 uViewProjection;
-uniform float uInflate;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+flat out vec4 vColor;
+flat out vec4 vEmission;
+flat out vec4 vReflect;
 void main() {
-    vec3 n = normalize(uNormalMatrix * aNormal);
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    world.xyz += n * uInflate;
-    vWorld = world.xyz;
+    vec4 p = vec4(aPosition, 1.0);
+    vec3 world = vec3(dot(iModelX, p), dot(iModelY, p), dot(iModelZ, p));
+    // Normals take the inverse transpose of the linear part: its cofactors, signed by the
+    // determinant (normalising drops the scale).
+    vec3 x = iModelX.xyz, y = iModelY.xyz, z = iModelZ.xyz;
+    vec3 cx = cross(y, z), cy = cross(z, x), cz = cross(x, y);
+    vec3 n = normalize(vec3(dot(cx, aNormal), dot(cy, aNormal), dot(cz, aNormal)) * (dot(x, cx) < 0.0 ? -1.0 : 1.0));
+    world += n * iReflect.w;
+    vWorld = world;
     vNormal = n;
-    vUv = aUv;
-    gl_Position = uViewProjection * world;
+    vUv = aUv * iTextureST.xy + iTextureST.zw;
+    vColor = iColor;
+    vEmission = iEmission;
+    vReflect = iReflect;
+    gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
 
@@ -55,16 +73,14 @@ const char* const kMeshFragment = GAME_SKY_FUNCTION GAME_FOG_FUNCTION R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
+flat in vec4 vColor;
+flat in vec4 vEmission;
+flat in vec4 vReflect;
 uniform int uMode;            // 0 lit, 1 unlit, 2 flat outline
-uniform vec4 uColor;
-uniform float uShininess;
-uniform vec4 uReflect;
-uniform vec4 uEmission;
 uniform int uHasTexture;
 uniform int uTexturePremultiplied;
 uniform sampler2D uTexture;
 uniform vec4 uTextureTint;
-uniform vec4 uTextureST;      // scale xy, offset zw
 uniform vec4 uAtlasRect;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
@@ -75,12 +91,12 @@ out vec4 oColor;
 void main() {
     float dist = length(vWorld - uCameraPosition);
     if (uMode == 2) {
-        oColor = vec4(Fog(uColor.rgb, dist), 1.0);
+        oColor = vec4(Fog(vColor.rgb, dist), 1.0);
         return;
     }
-    vec4 base = uColor;
+    vec4 base = vColor;
     if (uHasTexture == 1) {
-        vec2 uv = vUv * uTextureST.xy + uTextureST.zw;
+        vec2 uv = vUv;
         if (uAtlasRect.z > 0.0) uv = uAtlasRect.xy + fract(uv) * uAtlasRect.zw;
         vec4 t = texture(uTexture, uv);
         vec3 texel = uTexturePremultiplied == 1 ? (t.a > 0.0 ? t.rgb / t.a : vec3(0.0)) : t.rgb;
@@ -88,7 +104,7 @@ void main() {
     }
     vec3 color;
     if (uMode == 1) {
-        color = base.rgb + uEmission.rgb;
+        color = base.rgb + vEmission.rgb;
     } else {
         vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
         vec3 v = normalize(uCameraPosition - vWorld);
@@ -103,20 +119,23 @@ void main() {
         if (uQuality > 0) {
             float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0);
             color += rim * 0.18 * (0.5 + 0.5 * diffuse) * uLightColor;
-            if (uShininess > 0.0) {
+            float shininess = vEmission.w;
+            if (shininess > 0.0) {
                 vec3 h = normalize(l + v);
-                float power = mix(6.0, 160.0, clamp(uShininess, 0.0, 1.0));
+                float power = mix(6.0, 160.0, clamp(shininess, 0.0, 1.0));
                 color += uLightColor * pow(max(dot(n, h), 0.0), power) * 0.45;
             }
         }
-        if (dot(uReflect.rgb, vec3(1.0)) > 0.0) color += uReflect.rgb * SkyAt(reflect(-v, n)) * 0.55;
-        color += uEmission.rgb;
+        if (dot(vReflect.rgb, vec3(1.0)) > 0.0) color += vReflect.rgb * SkyAt(reflect(-v, n)) * 0.55;
+        color += vEmission.rgb;
     }
     color = Fog(color, dist);
     oColor = vec4(color * base.a, base.a);
 }
 )";
 
+// A triangle over the whole screen at the far plane: drawn after the opaque meshes, it shades
+// only the pixels they left.
 const char* const kSkyVertex = R"(
 out vec2 vNdc;
 void main() {
