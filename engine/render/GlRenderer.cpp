@@ -49,9 +49,11 @@ struct Target {
     }
 };
 
-struct MeshUniforms {
-    GLint viewProjection, mode, hasTexture, texturePremultiplied, texture, textureTint, atlasRect, lightDirection,
-        lightColor, ambient, cameraPosition, quality, ramp, hasRamp, skyFallback, fogOn, fogColor, fogRange;
+struct MeshProgram {
+    GLuint id = 0;
+    GLint viewProjection, texturePremultiplied, textureTint, atlasRect, lightDirection, lightColor, ambient, cameraPosition,
+        hasRamp, skyFallback, fogOn, fogColor, fogRange;
+    std::uint64_t frameSet = 0;  // the frame whose uniforms it holds
 };
 
 // Per-instance attributes of the mesh program (locations 3 to 9).
@@ -83,8 +85,9 @@ Instance MakeInstance(const MeshDraw& d, bool outline) {
 struct GlRenderer::Impl {
     bool ok = false;
     std::string error;
-    GLuint meshProgram = 0, skyProgram = 0, quadProgram = 0, compositeProgram = 0;
-    MeshUniforms mu{};
+    GLuint skyProgram = 0, quadProgram = 0, compositeProgram = 0;
+    std::unordered_map<unsigned, MeshProgram> meshPrograms;  // by variant
+    MeshProgram* meshInUse = nullptr;
     GLuint emptyVao = 0;
     GLuint quadVao = 0, quadVbo = 0, quadEbo = 0;
     GLuint instanceVbo = 0;
@@ -109,18 +112,13 @@ struct GlRenderer::Impl {
     }
 
     bool Init() {
-        meshProgram = gl::BuildProgram(gl::kMeshVertex, gl::kMeshFragment, "mesh", error);
-        if (meshProgram) skyProgram = gl::BuildProgram(gl::kSkyVertex, gl::kSkyFragment, "sky", error);
+        const bool meshBuilds = MeshProgramFor(gl::MeshVariant(gl::kMeshHighlights), error) != nullptr;
+        if (meshBuilds) skyProgram = gl::BuildProgram(gl::kSkyVertex, gl::kSkyFragment, "sky", error);
         if (skyProgram) quadProgram = gl::BuildProgram(gl::kQuadVertex, gl::kQuadFragment, "quad", error);
         if (quadProgram) compositeProgram = gl::BuildProgram(gl::kSkyVertex, gl::kCompositeFragment, "composite", error);
         if (!compositeProgram) return false;
         if (const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER))) rendererName = name;
         software = IsSoftwareGl(rendererName);
-        auto L = [this](const char* n) { return glGetUniformLocation(meshProgram, n); };
-        mu = {L("uViewProjection"), L("uMode"), L("uHasTexture"), L("uTexturePremultiplied"), L("uTexture"),
-              L("uTextureTint"), L("uAtlasRect"), L("uLightDirection"), L("uLightColor"), L("uAmbient"),
-              L("uCameraPosition"), L("uQuality"), L("uRamp"), L("uHasRamp"), L("uSkyFallback"), L("uFogOn"),
-              L("uFogColor"), L("uFogRange")};
         skyInverseViewProjection = glGetUniformLocation(skyProgram, "uInverseViewProjection");
         skyHasRamp = glGetUniformLocation(skyProgram, "uHasRamp");
         glGenBuffers(1, &instanceVbo);
@@ -148,9 +146,6 @@ struct GlRenderer::Impl {
         glUniform1i(glGetUniformLocation(quadProgram, "uAtlas"), 0);
         glUniform1i(glGetUniformLocation(quadProgram, "uFont"), 1);
         glUniform1i(glGetUniformLocation(quadProgram, "uTexture"), 2);
-        glUseProgram(meshProgram);
-        glUniform1i(mu.texture, 2);
-        glUniform1i(mu.ramp, 3);
         glUseProgram(skyProgram);
         glUniform1i(glGetUniformLocation(skyProgram, "uRamp"), 3);
         glUseProgram(compositeProgram);
@@ -172,7 +167,9 @@ struct GlRenderer::Impl {
         glDeleteBuffers(3, buffers);
         GLuint vaos[2] = {quadVao, emptyVao};
         glDeleteVertexArrays(2, vaos);
-        for (GLuint p : {meshProgram, skyProgram, quadProgram, compositeProgram})
+        for (auto& [_, p] : meshPrograms)
+            if (p.id) glDeleteProgram(p.id);
+        for (GLuint p : {skyProgram, quadProgram, compositeProgram})
             if (p) glDeleteProgram(p);
     }
 
@@ -344,15 +341,80 @@ struct GlRenderer::Impl {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)), instances.data(), GL_STREAM_DRAW);
     }
 
+    // The program of a mesh variant, built on first use; null (with `why`) when it does not build.
+    MeshProgram* MeshProgramFor(unsigned variant, std::string& why) {
+        auto found = meshPrograms.find(variant);
+        if (found != meshPrograms.end()) return found->second.id ? &found->second : nullptr;
+        MeshProgram& p = meshPrograms[variant];
+        p.id = gl::BuildProgram(gl::kMeshVertex, gl::kMeshFragment, "mesh", why, gl::PlatformDialect(), gl::MeshVariantDefines(variant));
+        if (!p.id) return nullptr;
+        auto L = [&p](const char* n) { return glGetUniformLocation(p.id, n); };
+        p = {p.id, L("uViewProjection"), L("uTexturePremultiplied"), L("uTextureTint"), L("uAtlasRect"),
+             L("uLightDirection"), L("uLightColor"), L("uAmbient"), L("uCameraPosition"), L("uHasRamp"),
+             L("uSkyFallback"), L("uFogOn"), L("uFogColor"), L("uFogRange"), 0};
+        glUseProgram(p.id);
+        glUniform1i(L("uTexture"), 2);
+        glUniform1i(L("uRamp"), 3);
+        return &p;
+    }
+
+    // Makes the variant current with this frame's camera, light and fog; false when it does not build.
+    bool UseMesh(unsigned features, const FrameData& f, const glm::mat4& vp) {
+        std::string why;
+        MeshProgram* p = MeshProgramFor(gl::MeshVariant(features), why);
+        if (!p) {
+            if (!why.empty()) Log::Error("a mesh shader variant does not build: " + why);
+            return false;
+        }
+        if (p != meshInUse) glUseProgram(p->id);
+        meshInUse = p;
+        if (p->frameSet == frame) return true;
+        p->frameSet = frame;
+        const CameraData& cam = f.camera;
+        glUniformMatrix4fv(p->viewProjection, 1, GL_FALSE, glm::value_ptr(vp));
+        glUniform3fv(p->lightDirection, 1, glm::value_ptr(f.lightDirection));
+        glUniform3fv(p->lightColor, 1, glm::value_ptr(f.lightColor));
+        glUniform3fv(p->ambient, 1, glm::value_ptr(f.ambientColor));
+        glUniform3fv(p->cameraPosition, 1, glm::value_ptr(cam.position));
+        glUniform1i(p->hasRamp, f.skyRamp ? 1 : 0);
+        glUniform4fv(p->skyFallback, 1, glm::value_ptr(f.fogEnabled ? f.fogColor : cam.clearColor));
+        glUniform1i(p->fogOn, f.fogEnabled ? 1 : 0);
+        glUniform4fv(p->fogColor, 1, glm::value_ptr(f.fogColor));
+        glUniform2f(p->fogRange, f.fogStart, f.fogEnd);
+        return true;
+    }
+
+    // The variant a batch needs: what its surface and any of its instances use.
+    static unsigned Features(const FrameData& f, const std::vector<MeshDraw>& draws, const MeshBatch& b) {
+        const SurfaceParams& s = draws[b.first].surface;
+        unsigned features = (s.shader == ShaderKind::Unlit ? gl::kMeshUnlit : 0u) | (s.mainTexture ? gl::kMeshTexture : 0u) |
+                            (f.fogEnabled ? gl::kMeshFog : 0u) | (f.quality > 0 ? gl::kMeshHighlights : 0u);
+        for (std::uint32_t i = b.first; i < b.first + b.count; ++i) {
+            const SurfaceParams& d = draws[i].surface;
+            if (d.shininess > 0.0f) features |= gl::kMeshSpecular;
+            if (d.reflectColor.x + d.reflectColor.y + d.reflectColor.z > 0.0f) features |= gl::kMeshReflect;
+        }
+        return features;
+    }
+
     // The uniform part of a batch's surface.
-    void SetSurface(const SurfaceParams& s, int mode) {
-        glUniform1i(mu.mode, mode);
-        glUniform1i(mu.hasTexture, s.mainTexture ? 1 : 0);
-        if (s.mainTexture) {
-            Bind(2, *s.mainTexture);
-            glUniform1i(mu.texturePremultiplied, s.atlasRect.z > 0.0f ? 1 : 0);
-            glUniform4fv(mu.textureTint, 1, glm::value_ptr(s.textureTint));
-            glUniform4fv(mu.atlasRect, 1, glm::value_ptr(s.atlasRect));
+    void SetSurface(const SurfaceParams& s) {
+        if (!s.mainTexture) return;
+        Bind(2, *s.mainTexture);
+        glUniform1i(meshInUse->texturePremultiplied, s.atlasRect.z > 0.0f ? 1 : 0);
+        glUniform4fv(meshInUse->textureTint, 1, glm::value_ptr(s.textureTint));
+        glUniform4fv(meshInUse->atlasRect, 1, glm::value_ptr(s.atlasRect));
+    }
+
+    void DrawBatches(const FrameData& f, const std::vector<MeshDraw>& draws, const std::vector<MeshBatch>& batches,
+                     const glm::mat4& vp, std::size_t& next) {
+        for (const MeshBatch& b : batches) {
+            const MeshDraw& first = draws[b.first];
+            if (UseMesh(Features(f, draws, b), f, vp)) {
+                SetSurface(first.surface);
+                DrawInstances(*first.mesh, next, b.count);
+            }
+            next += b.count;
         }
     }
 
@@ -369,45 +431,27 @@ struct GlRenderer::Impl {
         Drew(m.count, static_cast<GLsizei>(count));
     }
 
-    static int Mode(const SurfaceParams& s) { return s.shader == ShaderKind::Unlit ? 1 : 0; }
-
     void DrawMeshes(const FrameData& f, bool sky, const glm::mat4& vp) {
-        const CameraData& cam = f.camera;
         UploadInstances(f);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
         glFrontFace(GL_CW);  // the mirrored view turns outward faces clockwise
-        glUseProgram(meshProgram);
-        glUniformMatrix4fv(mu.viewProjection, 1, GL_FALSE, glm::value_ptr(vp));
-        glUniform3fv(mu.lightDirection, 1, glm::value_ptr(f.lightDirection));
-        glUniform3fv(mu.lightColor, 1, glm::value_ptr(f.lightColor));
-        glUniform3fv(mu.ambient, 1, glm::value_ptr(f.ambientColor));
-        glUniform3fv(mu.cameraPosition, 1, glm::value_ptr(cam.position));
-        glUniform1i(mu.quality, f.quality);
-        glUniform1i(mu.hasRamp, f.skyRamp ? 1 : 0);
-        glUniform4fv(mu.skyFallback, 1, glm::value_ptr(f.fogEnabled ? f.fogColor : cam.clearColor));
-        glUniform1i(mu.fogOn, f.fogEnabled ? 1 : 0);
-        glUniform4fv(mu.fogColor, 1, glm::value_ptr(f.fogColor));
-        glUniform2f(mu.fogRange, f.fogStart, f.fogEnd);
+        meshInUse = nullptr;
 
         std::size_t next = 0;
-        for (const MeshBatch& b : f.opaqueBatches) {
-            const MeshDraw& first = f.opaque[b.first];
-            SetSurface(first.surface, Mode(first.surface));
-            DrawInstances(*first.mesh, next, b.count);
-            next += b.count;
-        }
-        if (!f.outlineBatches.empty()) {
+        DrawBatches(f, f.opaque, f.opaqueBatches, vp, next);
+        if (!f.outlineBatches.empty() && UseMesh(gl::kMeshOutline | (f.fogEnabled ? gl::kMeshFog : 0u), f, vp)) {
             // Outlines: the back faces of a slightly inflated copy, in flat colour.
             glCullFace(GL_FRONT);
-            glUniform1i(mu.mode, 2);
             for (const MeshBatch& b : f.outlineBatches) {
                 DrawInstances(*f.opaque[f.outlined[b.first]].mesh, next, b.count);
                 next += b.count;
             }
             glCullFace(GL_BACK);
+        } else {
+            next += f.outlined.size();
         }
         if (sky) {
             // At the far plane behind everything opaque: only the pixels left uncovered shade it.
@@ -420,17 +464,12 @@ struct GlRenderer::Impl {
             glDrawArrays(GL_TRIANGLES, 0, 3);
             Drew(3);
             glEnable(GL_CULL_FACE);
-            glUseProgram(meshProgram);
+            meshInUse = nullptr;
         }
         glEnable(GL_BLEND);
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        for (const MeshBatch& b : f.transparentBatches) {
-            const MeshDraw& first = f.transparent[b.first];
-            SetSurface(first.surface, Mode(first.surface));
-            DrawInstances(*first.mesh, next, b.count);
-            next += b.count;
-        }
+        DrawBatches(f, f.transparent, f.transparentBatches, vp, next);
         glDisable(GL_CULL_FACE);
         glFrontFace(GL_CCW);
     }

@@ -3,11 +3,13 @@
 #include "engine/render/GlShaders.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace engine::gl {
 
 // Sky ramp lookup shared by the sky and by reflections: u = 0.45 at the horizon, 1 at 27.5° up.
+// The ramp is read at its full size: no derivatives or mipmaps to pay for per pixel.
 #define GAME_SKY_FUNCTION                                                            \
     "uniform sampler2D uRamp;\n"                                                     \
     "uniform int uHasRamp;\n"                                                        \
@@ -16,17 +18,22 @@ namespace engine::gl {
     "    float e = asin(clamp(normalize(dir).y, -1.0, 1.0));\n"                      \
     "    float u = clamp(0.45 + e / radians(55.0), 0.0, 1.0);\n"                     \
     "    if (uHasRamp == 0) return uSkyFallback.rgb;\n"                              \
-    "    return texture(uRamp, vec2(u * (127.0 / 128.0) + 0.5 / 128.0, 0.5)).rgb;\n" \
+    "    return textureLod(uRamp, vec2(u * (127.0 / 128.0) + 0.5 / 128.0, 0.5), 0.0).rgb;\n" \
     "}\n"
 
+// NO_FOG (a mesh variant) leaves the fog out altogether.
 #define GAME_FOG_FUNCTION                                                     \
     "uniform int uFogOn;\n"                                                   \
     "uniform vec4 uFogColor;\n"                                               \
     "uniform vec2 uFogRange;\n"                                               \
     "vec3 Fog(vec3 c, float dist) {\n"                                        \
+    "#ifdef NO_FOG\n"                                                         \
+    "    return c;\n"                                                         \
+    "#else\n"                                                                 \
     "    if (uFogOn == 0) return c;\n"                                        \
     "    float f = clamp((uFogRange.y - dist) / (uFogRange.y - uFogRange.x), 0.0, 1.0);\n" \
     "    return mix(uFogColor.rgb, c, f);\n"                                  \
+    "#endif\n"                                                                \
     "}\n"
 
 // Every mesh draw is instanced: the transform and the values that renderers override (colour,
@@ -69,6 +76,8 @@ void main() {
 }
 )";
 
+// Variants by #define (MeshVariantDefines): a software GL runs both sides of every branch, so
+// what a batch does not use is compiled out rather than skipped.
 const char* const kMeshFragment = GAME_SKY_FUNCTION GAME_FOG_FUNCTION R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -76,8 +85,6 @@ in vec2 vUv;
 flat in vec4 vColor;
 flat in vec4 vEmission;
 flat in vec4 vReflect;
-uniform int uMode;            // 0 lit, 1 unlit, 2 flat outline
-uniform int uHasTexture;
 uniform int uTexturePremultiplied;
 uniform sampler2D uTexture;
 uniform vec4 uTextureTint;
@@ -86,51 +93,53 @@ uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
-uniform int uQuality;
 out vec4 oColor;
 void main() {
     float dist = length(vWorld - uCameraPosition);
-    if (uMode == 2) {
-        oColor = vec4(Fog(vColor.rgb, dist), 1.0);
-        return;
-    }
+#ifdef OUTLINE
+    oColor = vec4(Fog(vColor.rgb, dist), 1.0);
+#else
     vec4 base = vColor;
-    if (uHasTexture == 1) {
-        vec2 uv = vUv;
-        if (uAtlasRect.z > 0.0) uv = uAtlasRect.xy + fract(uv) * uAtlasRect.zw;
-        vec4 t = texture(uTexture, uv);
-        vec3 texel = uTexturePremultiplied == 1 ? (t.a > 0.0 ? t.rgb / t.a : vec3(0.0)) : t.rgb;
-        base.rgb = mix(base.rgb, texel * uTextureTint.rgb, t.a * uTextureTint.a);
+#ifdef TEXTURE
+    vec2 uv = vUv;
+    if (uAtlasRect.z > 0.0) uv = uAtlasRect.xy + fract(uv) * uAtlasRect.zw;
+    vec4 t = texture(uTexture, uv);
+    vec3 texel = uTexturePremultiplied == 1 ? (t.a > 0.0 ? t.rgb / t.a : vec3(0.0)) : t.rgb;
+    base.rgb = mix(base.rgb, texel * uTextureTint.rgb, t.a * uTextureTint.a);
+#endif
+#ifdef UNLIT
+    vec3 color = base.rgb + vEmission.rgb;
+#else
+    vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
+    vec3 v = (uCameraPosition - vWorld) / max(dist, 1e-6);
+    vec3 l = uLightDirection;  // normalised on the CPU
+    // Wrapped diffuse: light reaches past the terminator, so shading stays soft and toy-like.
+    float wrapped = clamp((dot(n, l) + 0.5) / 1.5, 0.0, 1.0);
+    float diffuse = wrapped * wrapped * (3.0 - 2.0 * wrapped);
+    // A little fill from the viewer, so that faces turned to the camera away from the sun
+    // stay friendly instead of going muddy.
+    vec3 ambient = uAmbient * (0.85 + 0.25 * n.y + 0.35 * max(dot(n, v), 0.0));
+    vec3 color = base.rgb * (ambient + uLightColor * diffuse * 0.6);
+#ifdef HIGHLIGHTS
+    float facing = 1.0 - max(dot(n, v), 0.0);
+    color += facing * facing * facing * 0.18 * (0.5 + 0.5 * diffuse) * uLightColor;
+#ifdef SPECULAR
+    float shininess = vEmission.w;
+    if (shininess > 0.0) {
+        vec3 h = normalize(l + v);
+        float power = mix(6.0, 160.0, clamp(shininess, 0.0, 1.0));
+        color += uLightColor * pow(max(dot(n, h), 0.0), power) * 0.45;
     }
-    vec3 color;
-    if (uMode == 1) {
-        color = base.rgb + vEmission.rgb;
-    } else {
-        vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
-        vec3 v = normalize(uCameraPosition - vWorld);
-        vec3 l = normalize(uLightDirection);
-        // Wrapped diffuse: light reaches past the terminator, so shading stays soft and toy-like.
-        float wrapped = clamp((dot(n, l) + 0.5) / 1.5, 0.0, 1.0);
-        float diffuse = wrapped * wrapped * (3.0 - 2.0 * wrapped);
-        // A little fill from the viewer, so that faces turned to the camera away from the sun
-        // stay friendly instead of going muddy.
-        vec3 ambient = uAmbient * (0.85 + 0.25 * n.y + 0.35 * max(dot(n, v), 0.0));
-        color = base.rgb * (ambient + uLightColor * diffuse * 0.6);
-        if (uQuality > 0) {
-            float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0);
-            color += rim * 0.18 * (0.5 + 0.5 * diffuse) * uLightColor;
-            float shininess = vEmission.w;
-            if (shininess > 0.0) {
-                vec3 h = normalize(l + v);
-                float power = mix(6.0, 160.0, clamp(shininess, 0.0, 1.0));
-                color += uLightColor * pow(max(dot(n, h), 0.0), power) * 0.45;
-            }
-        }
-        if (dot(vReflect.rgb, vec3(1.0)) > 0.0) color += vReflect.rgb * SkyAt(reflect(-v, n)) * 0.55;
-        color += vEmission.rgb;
-    }
+#endif
+#endif
+#ifdef REFLECT
+    if (dot(vReflect.rgb, vec3(1.0)) > 0.0) color += vReflect.rgb * SkyAt(reflect(-v, n)) * 0.55;
+#endif
+    color += vEmission.rgb;
+#endif
     color = Fog(color, dist);
     oColor = vec4(color * base.a, base.a);
+#endif
 }
 )";
 
@@ -280,6 +289,31 @@ const char* ShaderPrelude(ShaderDialect dialect) {
     return "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision mediump sampler2D;\n";
 }
 
+std::string MeshVariantDefines(unsigned features) {
+    std::string d;
+    const std::pair<unsigned, const char*> names[] = {{kMeshUnlit, "UNLIT"},         {kMeshOutline, "OUTLINE"},
+                                                      {kMeshTexture, "TEXTURE"},     {kMeshHighlights, "HIGHLIGHTS"},
+                                                      {kMeshSpecular, "SPECULAR"},   {kMeshReflect, "REFLECT"}};
+    for (const auto& [bit, name] : names)
+        if (features & bit) d += std::string("#define ") + name + "\n";
+    if (!(features & kMeshFog)) d += "#define NO_FOG\n";
+    return d;
+}
+
+unsigned MeshVariant(unsigned features) {
+    if (features & kMeshOutline) return features & (kMeshOutline | kMeshFog);
+    if (features & kMeshUnlit) return features & (kMeshUnlit | kMeshTexture | kMeshFog);
+    if (!(features & kMeshHighlights)) features &= ~kMeshSpecular;
+    return features;
+}
+
+std::vector<unsigned> MeshVariants() {
+    std::vector<unsigned> out;
+    for (unsigned f = 0; f < kMeshFeatureLimit; ++f)
+        if (MeshVariant(f) == f) out.push_back(f);
+    return out;
+}
+
 std::span<const ProgramSource> ProgramSources() {
     static const ProgramSource programs[] = {
         {"mesh", kMeshVertex, kMeshFragment},
@@ -292,10 +326,11 @@ std::span<const ProgramSource> ProgramSources() {
 
 namespace {
 
-GLuint Compile(GLenum type, const char* source, const char* name, ShaderDialect dialect, std::string& error) {
+GLuint Compile(GLenum type, const char* source, const char* name, ShaderDialect dialect, const std::string& defines,
+               std::string& error) {
     const GLuint shader = glCreateShader(type);
-    const char* parts[2] = {ShaderPrelude(dialect), source};
-    glShaderSource(shader, 2, parts, nullptr);
+    const char* parts[3] = {ShaderPrelude(dialect), defines.c_str(), source};
+    glShaderSource(shader, 3, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -313,10 +348,11 @@ GLuint Compile(GLenum type, const char* source, const char* name, ShaderDialect 
 
 }  // namespace
 
-GLuint BuildProgram(const char* vertex, const char* fragment, const char* name, std::string& error, ShaderDialect dialect) {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, name, dialect, error);
+GLuint BuildProgram(const char* vertex, const char* fragment, const char* name, std::string& error, ShaderDialect dialect,
+                    const std::string& defines) {
+    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, name, dialect, defines, error);
     if (!vs) return 0;
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, name, dialect, error);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, name, dialect, defines, error);
     if (!fs) {
         glDeleteShader(vs);
         return 0;

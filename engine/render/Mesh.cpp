@@ -257,7 +257,7 @@ glm::vec3 MeshShape::HalfExtents() const {
 namespace {
 
 // The segment counts a shape may be drawn with, and the largest radius in pixels that each draws
-// within a third of a pixel of the circle: r (1 - cos(pi / n)) <= 1/3.
+// within half a pixel of the circle: r (1 - cos(pi / n)) <= 1/2.
 struct SegmentStep {
     int segments;
     float maxPixels;
@@ -267,7 +267,7 @@ const std::array<SegmentStep, 18>& SegmentSteps() {
         std::array<SegmentStep, 18> s{};
         for (std::size_t i = 0; i < s.size(); ++i) {
             s[i].segments = i < 2 ? 4 + 2 * static_cast<int>(i) : 4 * static_cast<int>(i);
-            s[i].maxPixels = (1.0f / 3.0f) / (1.0f - std::cos(kPi / static_cast<float>(s[i].segments)));
+            s[i].maxPixels = 0.5f / (1.0f - std::cos(kPi / static_cast<float>(s[i].segments)));
         }
         return s;
     }();

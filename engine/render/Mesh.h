@@ -38,8 +38,8 @@ struct MeshShape {
 };
 
 /// Segments around for a round shape whose curve spans `pixels` of radius on screen: enough that
-/// its outline stays within a third of a pixel of the true circle; 4, 6, or a multiple of 4, and
-/// never more than `full`.
+/// its outline stays within half a pixel of the true circle; 4, 6, or a multiple of 4, and never
+/// more than `full`.
 int SegmentsForRadius(float pixels, int full);
 
 /// The shape as it is drawn. Round shapes without a segment count get the default of the render

@@ -100,6 +100,18 @@ TEST_F(GlRenderTest, RenderersOfOneMaterialDrawInOneCallEachInItsOwnColourAndSiz
     EXPECT_EQ(shared->color, glm::vec4(1.0f));
 }
 
+TEST_F(GlRenderTest, OneBatchMirrorsTheSkyOnlyInItsReflectiveInstances) {
+    auto grey = std::make_shared<Material>();
+    grey->color = {0.4f, 0.4f, 0.4f, 1};
+    Box({-1.2f, 0, 0}, grey);
+    Box({1.2f, 0, 0}, grey)->SetColor("_ReflectColor", {1, 1, 1, 1});
+    const Picture p = Draw();
+    EXPECT_EQ(render().renderer()->stats().meshBatches, 1);
+    const glm::vec3 plain = p.AtFraction(0.5f - 0.32f, 0.5f), mirror = p.AtFraction(0.5f + 0.32f, 0.5f);
+    EXPECT_GT(mirror.z, plain.z + 0.2f) << "the reflective box takes the sky's blue";
+    EXPECT_NEAR(plain.x, plain.z, 0.05f) << "the plain one stays grey";
+}
+
 TEST_F(GlRenderTest, ASoftwareGlGetsNoMultisamplingUnlessAskedFor) {
     Box({0, 0, 0}, Flat({1, 1, 1, 1}));
     auto* gl = static_cast<GlRenderer*>(render().renderer());

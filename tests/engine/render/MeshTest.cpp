@@ -141,7 +141,7 @@ TEST(MeshCacheTest, SharesEqualShapesAndIgnoresUnusedFields) {
     EXPECT_EQ(cache.size(), 3u);
 }
 
-TEST(MeshDetailTest, FewerSegmentsStayWithinAThirdOfAPixelOfTheCircle) {
+TEST(MeshDetailTest, FewerSegmentsStayWithinHalfAPixelOfTheCircle) {
     int previous = 0;
     for (float pixels = 0.05f; pixels < 2000.0f; pixels *= 1.1f) {
         const int n = SegmentsForRadius(pixels, 24);
@@ -149,7 +149,7 @@ TEST(MeshDetailTest, FewerSegmentsStayWithinAThirdOfAPixelOfTheCircle) {
         ASSERT_LE(n, 24);
         ASSERT_GE(n, previous) << "bigger on screen never gets fewer segments";
         if (n < 24) {
-            ASSERT_LE(pixels * (1.0f - std::cos(3.14159265f / static_cast<float>(n))), 1.0f / 3.0f + 1e-4f)
+            ASSERT_LE(pixels * (1.0f - std::cos(3.14159265f / static_cast<float>(n))), 0.5f + 1e-4f)
                 << n << " segments draw a circle of " << pixels << " px too coarsely";
         }
         previous = n;
