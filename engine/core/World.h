@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Layers.h"
+#include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/SceneManager.h"
@@ -36,6 +37,9 @@ public:
     static bool HasCurrent();
     void MakeCurrent();
 
+    /// Names this world in every handle of its objects; no two live worlds share one.
+    std::uint32_t id() const { return registry_.worldId(); }
+    const ObjectRegistry& registry() const { return registry_; }
     TimeState& time() { return time_; }
     RoutineScheduler& routines() { return routines_; }
     RandomGenerator& random() { return random_; }
@@ -43,22 +47,32 @@ public:
     LayerTable& layers() { return layers_; }
 
     /// The module of type T, made with T(World&) on first use. Modules run their frame hooks in
-    /// the order they were made.
+    /// the order of their slots (T::kSlot), not in the order they were made.
     template <class T>
     T& Module() {
         auto it = moduleIndex_.find(typeid(T));
-        if (it != moduleIndex_.end()) return static_cast<T&>(*modules_[it->second]);
+        if (it != moduleIndex_.end()) return static_cast<T&>(*it->second);
         auto module = std::make_unique<T>(*this);
         T& ref = *module;
-        moduleIndex_.emplace(typeid(T), modules_.size());
-        modules_.push_back(std::move(module));
+        moduleIndex_.emplace(typeid(T), &ref);
+        AddModule(std::move(module), T::kSlot);
         return ref;
     }
     /// The module of type T if it was made, else nullptr.
     template <class T>
     T* FindModule() const {
         auto it = moduleIndex_.find(typeid(T));
-        return it == moduleIndex_.end() ? nullptr : static_cast<T*>(modules_[it->second].get());
+        return it == moduleIndex_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+    /// The modules in the order their frame hooks run.
+    std::vector<WorldModule*> modulesInFrameOrder() const;
+
+    /// This world's value of the static at `key` (see WorldLocal), made from `initial` on first use.
+    template <class T>
+    T& Local(const void* key, const T& initial) {
+        auto it = locals_.find(key);
+        if (it == locals_.end()) it = locals_.emplace(key, std::make_unique<LocalSlot<T>>(initial)).first;
+        return static_cast<LocalSlot<T>&>(*it->second).value;
     }
 
     /// Makes an object in `scene` (the active scene when null).
@@ -111,7 +125,11 @@ private:
     void RunStarts();
     template <class Hook>
     void ForEachActiveComponent(Hook hook);
+    void AddModule(std::unique_ptr<WorldModule> module, ModuleSlot slot);
+    template <class Hook>
+    void ForEachModule(Hook hook);
 
+    ObjectRegistry registry_;  // first made, last gone: every object unregisters from it
     TimeState time_;
     RoutineScheduler routines_;
     RandomGenerator random_;
@@ -129,8 +147,23 @@ private:
     bool needsCompaction_ = false;
     const Component* currentComponent_ = nullptr;
 
-    std::vector<std::unique_ptr<WorldModule>> modules_;
-    std::unordered_map<std::type_index, std::size_t> moduleIndex_;
+    std::vector<std::unique_ptr<WorldModule>> modules_;  // creation order: torn down in reverse
+    struct SlottedModule {
+        ModuleSlot slot;
+        WorldModule* module;
+    };
+    std::vector<SlottedModule> frameOrder_;               // by slot, then creation
+    std::unordered_map<std::type_index, WorldModule*> moduleIndex_;
+
+    struct LocalBase {
+        virtual ~LocalBase() = default;
+    };
+    template <class T>
+    struct LocalSlot final : LocalBase {
+        explicit LocalSlot(const T& initial) : value(initial) {}
+        T value;
+    };
+    std::unordered_map<const void*, std::unique_ptr<LocalBase>> locals_;
 
     std::optional<std::string> fatalError_;
     bool quitRequested_ = false;

@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/data/Instantiate.h"
 #include "engine/data/Resources.h"
+#include "engine/data/ScenePart.h"
 
 namespace engine {
 
@@ -167,6 +168,16 @@ GameObject* ObjectReader::ReadObject(const Json& spec, Scene& scene, Transform* 
         ctx.Error("an object must be a JSON object, got " + detail::TypeWord(spec));
         return nullptr;
     }
+    if (spec.contains("include")) {
+        std::string error;
+        if (std::optional<Json> expanded = ExpandInclude(spec, world_.Module<Resources>(), error))
+            return ReadObject(*expanded, scene, parent, parentPath);
+        const std::string name = spec.contains("name") && spec["name"].is_string() ? spec["name"].get<std::string>() : "GameObject";
+        ctx.objectPath = parentPath.empty() ? name : parentPath + "/" + name;
+        ctx.fieldPath = "include";
+        ctx.Error(error);
+        return nullptr;
+    }
     std::string name = "GameObject";
     if (spec.contains("name")) {
         if (spec["name"].is_string())
@@ -181,14 +192,22 @@ GameObject* ObjectReader::ReadObject(const Json& spec, Scene& scene, Transform* 
     ctx.objectPath = path;
 
     GameObject* object = nullptr;
+    bool missingTemplate = false;
     if (spec.contains("template")) {
         ctx.fieldPath = "template";
         const Json& t = spec["template"];
-        GameObject* original = t.is_string() ? world_.Module<Resources>().Load(t.get<std::string>()) : nullptr;
-        if (!t.is_string())
+        Resources& resources = world_.Module<Resources>();
+        const bool cycle = t.is_string() && resources.IsLoading(t.get<std::string>());
+        GameObject* original = t.is_string() ? resources.Load(t.get<std::string>()) : nullptr;
+        if (!t.is_string()) {
             ctx.Error("expected a resource path, got " + detail::TypeWord(t));
-        else if (!original)
-            ctx.Error("template '" + t.get<std::string>() + "' could not be loaded");
+        } else if (cycle) {
+            ctx.Error("template '" + t.get<std::string>() + "' contains a copy of itself");
+        } else if (!original) {
+            // The rest of the file still loads; what was meant to stand here shows as a placeholder.
+            ctx.Warn("template '" + t.get<std::string>() + "' could not be loaded; a placeholder stands in");
+            missingTemplate = true;
+        }
         if (original) {
             object = CloneTree(*original, scene, parent);
             object->SetName(name);
@@ -199,6 +218,7 @@ GameObject* ObjectReader::ReadObject(const Json& spec, Scene& scene, Transform* 
         object = world_.CreateObject(name, &scene);
         if (parent) object->transform().SetParent(parent, false);
     }
+    if (missingTemplate) AddPlaceholderLook(*object);
 
     for (const auto& [key, value] : spec.items()) {
         ctx.objectPath = path;
@@ -237,6 +257,10 @@ GameObject* ObjectReader::ReadObject(const Json& spec, Scene& scene, Transform* 
         } else if (key == "rotation") {
             glm::quat q;
             if (FieldCodec<glm::quat>::Read(q, value, ctx)) object->transform().SetLocalRotation(q);
+        } else if (key == "remove") {
+            ctx.Error("nothing of this name to remove in the included part");
+        } else if (key == "before") {
+            ctx.Error("no sibling named " + value.dump() + " to stand before");
         } else {
             ctx.Error("unknown object key");
         }
@@ -267,6 +291,14 @@ GameObject* ObjectReader::ReadObject(const Json& spec, Scene& scene, Transform* 
         if (FieldCodec<bool>::Read(active, spec["active"], ctx)) object->SetActive(active);
     }
     return object;
+}
+
+void ObjectReader::AddPlaceholderLook(GameObject& object) {
+    // A magenta box where drawing is registered; data-only worlds get the bare object.
+    if (!TypeRegistry::Instance().Find("MeshRenderer")) return;
+    static const Json look = Json::parse(R"([{"type": "MeshRenderer", "mesh": "Box",
+        "overrides": [{"name": "_Color", "value": [1.0, 0.0, 1.0, 1.0]}]}])");
+    ReadComponents(object, look);
 }
 
 void ObjectReader::ReadComponents(GameObject& object, const Json& list) {

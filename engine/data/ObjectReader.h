@@ -4,6 +4,7 @@
 //   {"name": "Door", "id": "door", "tag": "Untagged", "layer": "Default", "active": true,
 //    "position": [0, 0, 5], "rotation": [0, 90, 0], "scale": [1, 1, 1],
 //    "template": "Props/Door",                     // optional: start from a copy
+//    "include": "Level HUD",                       // optional: lay this over a part (ScenePart.h)
 //    "components": [{"type": "Rigidbody", "isKinematic": true}],
 //    "children": [ ... ]}
 //
@@ -58,6 +59,7 @@ private:
     class Context;
     GameObject* ReadObject(const Json& spec, Scene& scene, Transform* parent, const std::string& parentPath);
     void ReadComponents(GameObject& object, const Json& list);
+    void AddPlaceholderLook(GameObject& object);
 
     World& world_;
     std::unique_ptr<Context> ctx_;

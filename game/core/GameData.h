@@ -46,6 +46,12 @@ public:
     /// "MotherClothType": index of the combination shown within that costume. Default 0.
     static int MotherClothType();
     static void SetMotherClothType(int value);
+    /// "Keys": chest-room keys held, 0 to kMaxKeys; writes outside that range store the nearest
+    /// end, and a damaged value reads the same way. Default 0.
+    static int Keys();
+    static void SetKeys(int value);
+    /// Keys the key bar holds, and what one visit to the chest room takes.
+    static constexpr int kMaxKeys = 3;
 
     /// Keys of the current game scene's sub-level counters, built from LevelNo on every use.
     static std::string SubLevelKey();

@@ -32,7 +32,7 @@ void SetStallShown(const engine::Ref<Stall>& stall, bool shown) {
 
 }  // namespace
 
-engine::Ref<IdleManager> IdleManager::Instance;
+engine::WorldLocal<engine::Ref<IdleManager>> IdleManager::Instance;
 
 int IdleManager::UnlockCount() { return engine::Platform::Store().GetInt(kUnlockCountKey, 0); }
 
