@@ -167,17 +167,17 @@ void GameManager::RestartOnFail() {
 }
 
 void GameManager::LvlComplete(float delayTime) {
-    GameData::SetCoins(GameData::Coins() + TempTotalCash);
+    GameData::SetCoins(SaturatingAdd(GameData::Coins(), TempTotalCash));
     if (coinGenerator) coinGenerator->Generate(nullptr, -1);
     Delay(
         [] {
             PlayCue(SoundType::Win);
             ReportLevel("_Complet", engine::ProgressionStatus::Complete, "_Complete");
             // Counters in this order: the scene's own pair moves before LevelNo addresses the next.
-            GameData::SetSubLevelNo(GameData::SubLevelNo() + 1);
-            GameData::SetVisibleSubLevelNo(GameData::VisibleSubLevelNo() + 1);
-            GameData::SetLevelNo(GameData::LevelNo() + 1);
-            GameData::SetVisibleLevelId(GameData::VisibleLevelId() + 1);
+            GameData::SetSubLevelNo(SaturatingAdd(GameData::SubLevelNo(), 1));
+            GameData::SetVisibleSubLevelNo(SaturatingAdd(GameData::VisibleSubLevelNo(), 1));
+            GameData::SetLevelNo(SaturatingAdd(GameData::LevelNo(), 1));
+            GameData::SetVisibleLevelId(SaturatingAdd(GameData::VisibleLevelId(), 1));
             SceneHandler::SwitchScene(true);
         },
         delayTime);

@@ -13,7 +13,7 @@ void cashPick::OnTriggerEnter(engine::Collider& other) {
     // Two parts of the player (her body and a stack item) may enter in the same physics step.
     if (granted_ || !other.gameObject().CompareTag("Player")) return;
     granted_ = true;
-    GameData::SetCoins(GameData::Coins() + value);
+    GameData::SetCoins(SaturatingAdd(GameData::Coins(), value));
     if (SoundManager* sound = SoundManager::Instance.get()) sound->PlayOnShot(SoundType::Pick1, 0.5f);
     GameManager::SetInstance();
     if (GameManager::Instance && GameManager::Instance->coinGenerator)

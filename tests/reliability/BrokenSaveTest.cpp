@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "FaultyDisk.h"
+#include "GameProcess.h"
 #include "engine/app/Application.h"
 #include "engine/data/Data.h"
 #include "engine/platform/MemoryStore.h"
@@ -41,12 +42,6 @@ using engine::testing::Garbage;
 using engine::testing::ReadBytes;
 using engine::testing::WriteBytes;
 using game::GameData;
-
-int Count(const std::string& text, const std::string& part) {
-    int n = 0;
-    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
-    return n;
-}
 
 constexpr int kSavedCoins = 750;
 
