@@ -1,6 +1,7 @@
 // Object trees from JSON.
 #include "engine/data/ObjectReader.h"
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -53,6 +54,17 @@ std::optional<Json> ParseJson(const std::string& text, const std::string& file, 
 }
 
 std::optional<std::string> ReadTextFile(const std::string& path, std::string& error) {
+    // A folder opens as a stream that reads nothing, which would pass for an empty file.
+    std::error_code ec;
+    const std::filesystem::file_type type = std::filesystem::status(path, ec).type();
+    if (type == std::filesystem::file_type::not_found) {
+        error = path + ": no such file";
+        return std::nullopt;
+    }
+    if (type == std::filesystem::file_type::directory) {
+        error = path + ": is a folder, not a file";
+        return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = path + ": cannot be opened";

@@ -81,7 +81,7 @@ TEST_F(ApplicationTest, ASceneOutsideTheBuildListIsRefused) {
 TEST_F(ApplicationTest, AMissingBuildFileIsAnError) {
     std::filesystem::remove(root / "assets" / "build.json");
     EXPECT_EQ(Run({"--frames", "1"}), 1);
-    EXPECT_NE(stderrText.find("build.json: cannot be opened"), std::string::npos) << stderrText;
+    EXPECT_NE(stderrText.find("build.json: no such file"), std::string::npos) << stderrText;
 }
 
 TEST_F(ApplicationTest, AScriptClicksAButtonThroughThePointerAndChecksWhatItDid) {
