@@ -186,6 +186,15 @@ int RunApplication(int argc, const char* const* argv, const AppSetup& setup) {
         Log::Warning("no home folder: progress is kept for this run only");
     } else {
         world.Module<Platform>().SetStore(SqliteStore::Open(dataFolder));
+        // Told on screen as well as on stderr: a player does not read the terminal.
+        Platform& platform = world.Module<Platform>();
+        if (auto* save = dynamic_cast<SqliteStore*>(&platform.store())) {
+            save->SetFailureNotice([&platform](std::string_view what) {
+                platform.toast().Show(Concat("Progress cannot be saved: ", what, ". The game keeps trying."), 4.0f);
+            });
+        } else {
+            platform.toast().Show("Progress cannot be saved here; it lasts until the game closes.", 4.0f);
+        }
     }
 
     const std::filesystem::path assets = options.assetsDir.empty() ? DefaultAssetsRoot() : std::filesystem::path(options.assetsDir);

@@ -243,6 +243,25 @@ const std::vector<BrokenSave>& Table() {
          {"save.db-wal, a damaged write-ahead journal; moved it to", "kept the save as it is"},
          {"save.db-wal"},
          Progress::Kept},
+        // Each of these made every write fail while the game said it "tries again".
+        {"IndexThatIsAFolder",
+         [](const fs::path& d, const fs::path&) {
+             RealSave(d);
+             fs::remove(d / "save.db-shm");
+             fs::create_directories(d / "save.db-shm" / "inside");
+         },
+         {"save.db-shm, a folder where the save keeps a file of its own; moved it to", "kept the save as it is"},
+         {},
+         Progress::Kept},
+        {"JournalThatIsAFolder",
+         [](const fs::path& d, const fs::path&) {
+             RealSave(d);
+             fs::remove(d / "save.db-wal");
+             fs::create_directories(d / "save.db-wal");
+         },
+         {"save.db-wal, a folder where the save keeps a file of its own; moved it to", "kept the save as it is"},
+         {},
+         Progress::Kept},
         // Not damage: the journal is how a killed game's last saves survive. Nothing to report.
         {"JournalLeftByAKilledGame",
          [](const fs::path& d, const fs::path&) {
