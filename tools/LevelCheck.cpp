@@ -42,6 +42,8 @@ public:
                 return;
             }
             scenes = world->scenes().buildList();
+            const std::vector<std::string>& developer = world->scenes().developerScenes();
+            scenes.insert(scenes.end(), developer.begin(), developer.end());
         }
         if (scenes.empty()) Add(ShownPath(assets_, assets_ / "build.json"), "", "the build list holds no scene");
         if (!TypeExists(options_.rules.finishLine))

@@ -1,7 +1,7 @@
-// The level checker: loads every scene of the build list and every level track, and reports each
-// problem with its file and object path: a scene or track that does not load, a level list that
-// is empty, a level without a start or a track, a track without a finish line or with one that
-// does not lie ahead of the start, and a spawner naming no catalogue entry.
+// The level checker: loads every scene (build list and developer scenes) and every level track,
+// and reports each problem with its file and object path: a scene or track that does not load, a
+// level list that is empty, a level without a start or a track, a track without a finish line or
+// with one that does not lie ahead of the start, and a spawner naming no catalogue entry.
 //
 //   tools::CheckReport report = tools::CheckProject("assets", {});
 //   std::cout << report.Text();   // one "file: object: message" line per problem

@@ -68,7 +68,9 @@ std::optional<LevelAddress> FindLevel(const std::filesystem::path& assets, const
     }
     std::unique_ptr<engine::World> project = MakeToolWorld(assets, 1, error);
     if (!project) return std::nullopt;
-    const std::vector<std::string> scenes = project->scenes().buildList();
+    std::vector<std::string> scenes = project->scenes().buildList();
+    const std::vector<std::string>& developer = project->scenes().developerScenes();
+    scenes.insert(scenes.end(), developer.begin(), developer.end());
     project.reset();
     const std::string wanted = text.substr(0, text.find('.'));
     for (const std::string& name : scenes) {

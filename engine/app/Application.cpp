@@ -209,6 +209,11 @@ int RunApplication(int argc, const char* const* argv, const AppSetup& setup) {
         }
         // A player taps ads away; headless runs keep the presenter that watches them through.
         if (!options.headless) adOverlay = std::make_unique<AdOverlay>(world);
+    } else {
+        // The screen a window would have: a run must not change when a picture is asked for.
+        const ScreenSize screen{options.windowWidth, options.windowHeight};
+        world.Module<RenderSystem>().SetHeadlessScreenSize(screen);
+        world.Module<UiInput>().SetScreenSize(screen);
     }
     if (!LoadProject(world, assets, error)) {
         std::cerr << argv[0] << ": " << error << '\n';
@@ -216,8 +221,8 @@ int RunApplication(int argc, const char* const* argv, const AppSetup& setup) {
     }
     const std::string first = options.scene.empty() ? "0" : options.scene;
     if (world.scenes().ResolveName(first).empty()) {
-        std::cerr << argv[0] << ": scene '" << first << "' is not in the build list of " << (assets / "build.json").string()
-                  << '\n';
+        std::cerr << argv[0] << ": scene '" << first << "' is neither in the build list nor a developer scene of "
+                  << (assets / "build.json").string() << '\n';
         return 2;
     }
     if (options.autoplay && !setup.autoplay) {

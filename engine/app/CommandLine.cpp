@@ -154,7 +154,7 @@ std::string UsageText(const std::string& program) {
   --seconds S           stop after S seconds of game time
   --seed N              seed of the random generator
   --data-dir DIR        folder of the save file (default: $XDG_DATA_HOME/mother-runner)
-  --scene NAME|INDEX    open this scene of the build list first
+  --scene NAME|INDEX    open this scene of the build list (or a developer scene) first
   --assets DIR          assets folder (default: the source tree's assets/)
   --frame-time S        fixed frame time of headless runs (default 1/60)
   --window WxH          window size in pixels (default 540x960)

@@ -34,6 +34,7 @@ struct ScriptHost {
 
 class ScriptRunner : public WorldModule {
 public:
+    static constexpr ModuleSlot kSlot = ModuleSlot::Script;
     explicit ScriptRunner(World& world) : WorldModule(world) {}
 
     /// Starts `script` from its first command at the next frame's input step. With `quitAtEnd`

@@ -17,6 +17,7 @@ namespace engine {
 
 class Audio final : public WorldModule {
 public:
+    static constexpr ModuleSlot kSlot = ModuleSlot::Audio;
     /// Starts with a NullAudio backend and the synthesised cues.
     explicit Audio(World& world);
     ~Audio() override;

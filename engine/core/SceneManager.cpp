@@ -35,7 +35,8 @@ std::string SceneManager::ResolveName(std::string_view nameOrIndex) const {
     auto [ptr, ec] = std::from_chars(nameOrIndex.data(), end, index);
     if (!nameOrIndex.empty() && ec == std::errc() && ptr == end)
         return index >= 0 && index < static_cast<int>(buildList_.size()) ? buildList_[index] : std::string();
-    return BuildIndexOf(nameOrIndex) >= 0 ? std::string(nameOrIndex) : std::string();
+    const bool developer = std::find(developerScenes_.begin(), developerScenes_.end(), nameOrIndex) != developerScenes_.end();
+    return BuildIndexOf(nameOrIndex) >= 0 || developer ? std::string(nameOrIndex) : std::string();
 }
 
 std::vector<Scene*> SceneManager::loadedScenes() { return {active_, persistent_}; }
@@ -57,7 +58,8 @@ std::shared_ptr<AsyncOperation> SceneManager::Request(std::string_view nameOrInd
     load.operation = std::make_shared<AsyncOperation>();
     auto operation = load.operation;
     if (load.name.empty()) {
-        Fail(load, Concat("scene '", nameOrIndex, "' is not in the build list (", buildList_.size(), " scenes)"));
+        Fail(load, Concat("scene '", nameOrIndex, "' is not in the build list (", buildList_.size(),
+                          " scenes) nor a developer scene"));
         return operation;
     }
     pending_.push_back(std::move(load));

@@ -52,12 +52,17 @@ public:
     explicit SceneManager(World& world);
     ~SceneManager();
 
+    /// The scenes a player can reach, by build index.
     void SetBuildList(std::vector<std::string> sceneNames);
     const std::vector<std::string>& buildList() const { return buildList_; }
-    /// Build index of the scene named `name`, or -1.
+    /// Scenes for developers: they load by name (their build index is -1) but no build index
+    /// reaches them.
+    void SetDeveloperScenes(std::vector<std::string> sceneNames) { developerScenes_ = std::move(sceneNames); }
+    const std::vector<std::string>& developerScenes() const { return developerScenes_; }
+    /// Build index of the scene named `name`, or -1 (developer scenes too).
     int BuildIndexOf(std::string_view name) const;
-    /// The scene name for a build index or a name, or an empty string when it is not in the list.
-    /// A text of digits is read as an index.
+    /// The scene name for a build index or a name (of the build list or a developer scene), or an
+    /// empty string when there is no such scene. A text of digits is read as an index.
     std::string ResolveName(std::string_view nameOrIndex) const;
 
     void SetSource(SceneSource source) { source_ = std::move(source); }
@@ -99,6 +104,7 @@ private:
 
     World& world_;
     std::vector<std::string> buildList_;
+    std::vector<std::string> developerScenes_;
     SceneSource source_;
     std::deque<std::unique_ptr<Scene>> scenes_;
     Scene* active_ = nullptr;

@@ -49,7 +49,14 @@ World::~World() {
     objects_.clear();
     components_.clear();
     routines_.StopAll();
-    while (!modules_.empty()) modules_.pop_back();
+    // Last made goes first; a module's destructor may still look up the ones made before it.
+    while (!modules_.empty()) {
+        std::unique_ptr<WorldModule> last = std::move(modules_.back());
+        modules_.pop_back();
+        std::erase_if(frameOrder_, [&](const SlottedModule& m) { return m.module == last.get(); });
+        std::erase_if(moduleIndex_, [&](const auto& entry) { return entry.second == last.get(); });
+        last.reset();
+    }
     scenes_.reset();
     g_current = previousCurrent_ == this ? nullptr : previousCurrent_;
 }
@@ -292,6 +299,29 @@ void World::Compact() {
     needsCompaction_ = false;
 }
 
+// --- modules ---
+
+void World::AddModule(std::unique_ptr<WorldModule> module, ModuleSlot slot) {
+    auto at = std::upper_bound(frameOrder_.begin(), frameOrder_.end(), slot,
+                               [](ModuleSlot s, const SlottedModule& m) { return s < m.slot; });
+    frameOrder_.insert(at, SlottedModule{slot, module.get()});
+    modules_.push_back(std::move(module));
+}
+
+std::vector<WorldModule*> World::modulesInFrameOrder() const {
+    std::vector<WorldModule*> out;
+    out.reserve(frameOrder_.size());
+    for (const SlottedModule& m : frameOrder_) out.push_back(m.module);
+    return out;
+}
+
+template <class Hook>
+void World::ForEachModule(Hook hook) {
+    // A module made by another's hook joins from the next phase on.
+    const auto order = modulesInFrameOrder();
+    for (WorldModule* m : order) hook(*m);
+}
+
 // --- the frame ---
 
 void World::Step(float realDeltaSeconds) {
@@ -306,7 +336,7 @@ void World::Step(float realDeltaSeconds) {
     ++t.frameCount;
 
     // 1. Input events and work posted from other threads.
-    for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->FrameBegin();
+    ForEachModule([](WorldModule& m) { m.FrameBegin(); });
 
     // 2. Start for components that have not started.
     RunStarts();
@@ -320,7 +350,7 @@ void World::Step(float realDeltaSeconds) {
         t.fixedTime += t.fixedDeltaTime;
         t.inFixedStep = true;
         ForEachActiveComponent([](Component& c) { Guarded(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
-        for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->FixedStep(t.fixedDeltaTime);
+        ForEachModule([&](WorldModule& m) { m.FixedStep(t.fixedDeltaTime); });
         t.inFixedStep = false;
     }
     // A frame that needed more steps than allowed drops the backlog instead of spiralling.
@@ -333,20 +363,20 @@ void World::Step(float realDeltaSeconds) {
     routines_.ResumeWaiting();
 
     // 6. Tweens.
-    for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->AdvanceTweens(t.deltaTime, t.unscaledDeltaTime);
+    ForEachModule([&](WorldModule& m) { m.AdvanceTweens(t.deltaTime, t.unscaledDeltaTime); });
 
     // 7. LateUpdate.
     ForEachActiveComponent([](Component& c) { Guarded(c, "LateUpdate", [&] { c.LateUpdate(); }); });
 
     // 8. Render.
-    for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->Render();
+    ForEachModule([](WorldModule& m) { m.Render(); });
 
     // 9. End of frame: routines, deferred destroys, then scene loads (whose old objects go at once).
     routines_.ResumeEndOfFrame();
     FlushDestroys();
     scenes_->ProcessLoads();
     FlushDestroys();
-    for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->FrameEnd();
+    ForEachModule([](WorldModule& m) { m.FrameEnd(); });
     Compact();
 }
 

@@ -43,23 +43,25 @@ public:
     LayerTable& layers() { return layers_; }
 
     /// The module of type T, made with T(World&) on first use. Modules run their frame hooks in
-    /// the order they were made.
+    /// the order of their slots (T::kSlot), not in the order they were made.
     template <class T>
     T& Module() {
         auto it = moduleIndex_.find(typeid(T));
-        if (it != moduleIndex_.end()) return static_cast<T&>(*modules_[it->second]);
+        if (it != moduleIndex_.end()) return static_cast<T&>(*it->second);
         auto module = std::make_unique<T>(*this);
         T& ref = *module;
-        moduleIndex_.emplace(typeid(T), modules_.size());
-        modules_.push_back(std::move(module));
+        moduleIndex_.emplace(typeid(T), &ref);
+        AddModule(std::move(module), T::kSlot);
         return ref;
     }
     /// The module of type T if it was made, else nullptr.
     template <class T>
     T* FindModule() const {
         auto it = moduleIndex_.find(typeid(T));
-        return it == moduleIndex_.end() ? nullptr : static_cast<T*>(modules_[it->second].get());
+        return it == moduleIndex_.end() ? nullptr : static_cast<T*>(it->second);
     }
+    /// The modules in the order their frame hooks run.
+    std::vector<WorldModule*> modulesInFrameOrder() const;
 
     /// Makes an object in `scene` (the active scene when null).
     GameObject* CreateObject(std::string name, Scene* scene = nullptr);
@@ -111,6 +113,9 @@ private:
     void RunStarts();
     template <class Hook>
     void ForEachActiveComponent(Hook hook);
+    void AddModule(std::unique_ptr<WorldModule> module, ModuleSlot slot);
+    template <class Hook>
+    void ForEachModule(Hook hook);
 
     TimeState time_;
     RoutineScheduler routines_;
@@ -129,8 +134,13 @@ private:
     bool needsCompaction_ = false;
     const Component* currentComponent_ = nullptr;
 
-    std::vector<std::unique_ptr<WorldModule>> modules_;
-    std::unordered_map<std::type_index, std::size_t> moduleIndex_;
+    std::vector<std::unique_ptr<WorldModule>> modules_;  // creation order: torn down in reverse
+    struct SlottedModule {
+        ModuleSlot slot;
+        WorldModule* module;
+    };
+    std::vector<SlottedModule> frameOrder_;               // by slot, then creation
+    std::unordered_map<std::type_index, WorldModule*> moduleIndex_;
 
     std::optional<std::string> fatalError_;
     bool quitRequested_ = false;

@@ -6,8 +6,27 @@ namespace engine {
 
 class World;
 
+/// Where a module's frame hooks run among the other modules', in every phase, whatever order the
+/// modules happened to be made in (a window makes the input module early, a headless run late; a
+/// seeded run must not notice). Lower runs first. Modules of one slot must not depend on each
+/// other's order: they run in the order they were made.
+enum class ModuleSlot : int {
+    Platform = 100,   ///< work handed over from other threads, memory notices, ad service
+    Resources = 200,  ///< loads that finished last frame
+    Script = 300,     ///< automation: queues this frame's pointer events
+    Input = 400,      ///< routes every pointer event queued so far to the UI
+    Physics = 500,
+    Tweens = 600,
+    Audio = 700,
+    Render = 800,     ///< materials, lighting, drawing
+    Game = 900,       ///< the game's own modules (the bot, caches); the default
+};
+
 class WorldModule {
 public:
+    /// Each module type may name its slot; see ModuleSlot.
+    static constexpr ModuleSlot kSlot = ModuleSlot::Game;
+
     explicit WorldModule(World& world) : world_(world) {}
     virtual ~WorldModule() = default;
     WorldModule(const WorldModule&) = delete;

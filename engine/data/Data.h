@@ -4,6 +4,7 @@
 //   SceneEvent.h   (target, method) calls set in data, plus code listeners
 //   ObjectReader.h object trees from JSON, with references by id, path or resource
 //   Resources.h    templates by resource path, cached, sync or async
+//   ScenePart.h    object trees written once and included by many files
 //   Instantiate.h  deep copies with inner references remapped
 //   StateDump.h    state as JSON and its hash, for replays and regression checks
 //   Project.h      build.json, scene files and the assets folder
@@ -15,4 +16,5 @@
 #include "engine/data/Reflection.h"
 #include "engine/data/Resources.h"
 #include "engine/data/SceneEvent.h"
+#include "engine/data/ScenePart.h"
 #include "engine/data/StateDump.h"

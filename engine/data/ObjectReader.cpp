@@ -12,6 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/data/Instantiate.h"
 #include "engine/data/Resources.h"
+#include "engine/data/ScenePart.h"
 
 namespace engine {
 
@@ -293,6 +294,16 @@ GameObject* ObjectReader::ReadObject(const Json& spec, Scene& scene, Transform* 
         ctx.Error("an object must be a JSON object, got " + detail::TypeWord(spec));
         return nullptr;
     }
+    if (spec.contains("include")) {
+        std::string error;
+        if (std::optional<Json> expanded = ExpandInclude(spec, world_.Module<Resources>(), error))
+            return ReadObject(*expanded, scene, parent, parentPath);
+        const std::string name = spec.contains("name") && spec["name"].is_string() ? spec["name"].get<std::string>() : "GameObject";
+        ctx.objectPath = parentPath.empty() ? name : parentPath + "/" + name;
+        ctx.fieldPath = "include";
+        ctx.Error(error);
+        return nullptr;
+    }
     std::string name = "GameObject";
     if (spec.contains("name")) {
         if (spec["name"].is_string())
@@ -363,6 +374,10 @@ GameObject* ObjectReader::ReadObject(const Json& spec, Scene& scene, Transform* 
         } else if (key == "rotation") {
             glm::quat q;
             if (FieldCodec<glm::quat>::Read(q, value, ctx)) object->transform().SetLocalRotation(q);
+        } else if (key == "remove") {
+            ctx.Error("nothing of this name to remove in the included part");
+        } else if (key == "before") {
+            ctx.Error("no sibling named " + value.dump() + " to stand before");
         } else {
             ctx.Error("unknown object key");
         }

@@ -4,6 +4,7 @@
 //   {"name": "Door", "id": "door", "tag": "Untagged", "layer": "Default", "active": true,
 //    "position": [0, 0, 5], "rotation": [0, 90, 0], "scale": [1, 1, 1],
 //    "template": "Props/Door",                     // optional: start from a copy
+//    "include": "Level HUD",                       // optional: lay this over a part (ScenePart.h)
 //    "components": [{"type": "Rigidbody", "isKinematic": true}],
 //    "children": [ ... ]}
 //

@@ -1,6 +1,7 @@
 // Build settings and the scene source over assets/scenes.
 #include "engine/data/Project.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/core/World.h"
@@ -63,7 +64,20 @@ bool ReadBuildSettings(World& world, const Json& build, const std::string& file,
         }
         world.layers().SetTags(std::move(tags));
     }
+    std::vector<std::string> developer;
+    if (build.contains("developerScenes")) {
+        const Json& list = build["developerScenes"];
+        const bool names = list.is_array() && std::all_of(list.begin(), list.end(), [](const Json& s) {
+            return s.is_string() && !s.get<std::string>().empty();
+        });
+        if (!names) {
+            error = file + ": field 'developerScenes': expected an array of scene names";
+            return false;
+        }
+        developer = list.get<std::vector<std::string>>();
+    }
     world.scenes().SetBuildList(std::move(scenes));
+    world.scenes().SetDeveloperScenes(std::move(developer));
     return true;
 }
 
@@ -77,6 +91,7 @@ bool LoadProject(World& world, const std::filesystem::path& assetsRoot, std::str
     if (!build || !ReadBuildSettings(world, *build, file, error)) return false;
 
     world.Module<Resources>().SetRoot(assetsRoot / "resources");
+    world.Module<Resources>().SetPartsRoot(assetsRoot / "parts");
     const std::filesystem::path scenes = assetsRoot / "scenes";
     World* w = &world;
     world.scenes().SetSource([w, scenes](const std::string& name, std::string& err) -> std::optional<SceneBuilder> {

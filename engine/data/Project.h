@@ -1,7 +1,9 @@
-// The project's data on disk: assets/build.json (scene list, layer names, tags), the scene
-// files in assets/scenes/ and the resources in assets/resources/.
+// The project's data on disk: assets/build.json (scene list, developer scenes, layer names,
+// tags), the scene files in assets/scenes/, the scene parts in assets/parts/ and the resources in
+// assets/resources/.
 //
 //   {"scenes": ["Splash", "Level 1", "Idle Part"],
+//    "developerScenes": ["Physics Demo"],           // optional: open by name only
 //    "layers": {"8": "Ground", "9": "Player"},
 //    "tags": ["Player", "Princess"]}
 #pragma once

@@ -72,6 +72,20 @@ GameObject* Resources::Load(std::string_view path) {
     return roots.front();
 }
 
+const Json* Resources::LoadPart(std::string_view name, std::string& error) {
+    if (auto it = parts_.find(name); it != parts_.end()) return &it->second;
+    if (!IsSafeResourcePath(name, error)) return nullptr;
+    const std::string file = (partsRoot_ / (std::string(name) + ".json")).string();
+    std::optional<std::string> text = ReadTextFile(file, error);
+    std::optional<Json> json = text ? ParseJson(*text, file, error) : std::nullopt;
+    if (!json) return nullptr;
+    if (!json->is_object() || !json->contains("object") || !(*json)["object"].is_object()) {
+        error = file + ": a part file holds one \"object\"";
+        return nullptr;
+    }
+    return &parts_.emplace(std::string(name), std::move((*json)["object"])).first->second;
+}
+
 std::shared_ptr<ResourceRequest> Resources::LoadAsync(std::string_view path) {
     auto request = std::make_shared<ResourceRequest>();
     request->path_ = std::string(path);

@@ -13,6 +13,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/WorldModule.h"
+#include "engine/data/Reflection.h"
 
 namespace engine {
 
@@ -36,11 +37,17 @@ private:
 
 class Resources : public WorldModule {
 public:
+    static constexpr ModuleSlot kSlot = ModuleSlot::Resources;
     explicit Resources(World& world);
 
     /// Folder that resource paths are relative to (assets/resources).
     void SetRoot(std::filesystem::path root) { root_ = std::move(root); }
     const std::filesystem::path& root() const { return root_; }
+    /// Folder of the scene parts (assets/parts; engine/data/ScenePart.h).
+    void SetPartsRoot(std::filesystem::path root) { partsRoot_ = std::move(root); }
+    /// The object of the part named `name` (parts/<name>.json), read on first use and kept; null
+    /// with `error` set when it cannot be read.
+    const Json* LoadPart(std::string_view name, std::string& error);
 
     /// The template at `path`, loaded on first use; nullptr when it is missing or broken.
     GameObject* Load(std::string_view path);
@@ -68,6 +75,8 @@ private:
     };
 
     std::filesystem::path root_;
+    std::filesystem::path partsRoot_;
+    std::map<std::string, Json, std::less<>> parts_;
     std::map<std::string, Entry, std::less<>> cache_;
     std::vector<std::shared_ptr<ResourceRequest>> pending_;
 };

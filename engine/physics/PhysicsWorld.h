@@ -35,6 +35,7 @@ struct RaycastHit {
 
 class PhysicsWorld final : public WorldModule {
 public:
+    static constexpr ModuleSlot kSlot = ModuleSlot::Physics;
     explicit PhysicsWorld(World& world);
     ~PhysicsWorld() override;
 

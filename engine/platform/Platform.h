@@ -30,6 +30,7 @@ namespace engine {
 
 class Platform final : public WorldModule {
 public:
+    static constexpr ModuleSlot kSlot = ModuleSlot::Platform;
     /// Starts with the stand-ins above.
     explicit Platform(World& world);
     ~Platform() override;

@@ -29,7 +29,7 @@ namespace engine::gl {
     "    return mix(uFogColor.rgb, c, f);\n"                                  \
     "}\n"
 
-const char* const kMeshVertex = R"(#version 330 core
+const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -51,7 +51,7 @@ void main() {
 }
 )";
 
-const char* const kMeshFragment = "#version 330 core\n" GAME_SKY_FUNCTION GAME_FOG_FUNCTION R"(
+const char* const kMeshFragment = GAME_SKY_FUNCTION GAME_FOG_FUNCTION R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -117,7 +117,7 @@ void main() {
 }
 )";
 
-const char* const kSkyVertex = R"(#version 330 core
+const char* const kSkyVertex = R"(
 out vec2 vNdc;
 void main() {
     vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
@@ -126,7 +126,7 @@ void main() {
 }
 )";
 
-const char* const kSkyFragment = "#version 330 core\n" GAME_SKY_FUNCTION R"(
+const char* const kSkyFragment = GAME_SKY_FUNCTION R"(
 in vec2 vNdc;
 uniform mat4 uInverseViewProjection;
 out vec4 oColor;
@@ -138,7 +138,7 @@ void main() {
 }
 )";
 
-const char* const kQuadVertex = R"(#version 330 core
+const char* const kQuadVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec2 aLocal;
@@ -167,7 +167,7 @@ void main() {
 }
 )";
 
-const char* const kQuadFragment = "#version 330 core\n" GAME_FOG_FUNCTION R"(
+const char* const kQuadFragment = GAME_FOG_FUNCTION R"(
 in vec2 vUv;
 in vec2 vLocal;
 in vec4 vColor;
@@ -220,7 +220,7 @@ void main() {
 }
 )";
 
-const char* const kCompositeFragment = R"(#version 330 core
+const char* const kCompositeFragment = R"(
 in vec2 vNdc;
 uniform sampler2D uScene;
 uniform float uStrength;
@@ -246,11 +246,37 @@ void main() {
 }
 )";
 
+ShaderDialect PlatformDialect() {
+#ifdef __EMSCRIPTEN__
+    return ShaderDialect::Essl300;
+#else
+    return ShaderDialect::Glsl330;
+#endif
+}
+
+const char* ShaderPrelude(ShaderDialect dialect) {
+    if (dialect == ShaderDialect::Glsl330) return "#version 330 core\n";
+    // ES has no default float precision in fragment shaders; highp everywhere keeps the two
+    // dialects computing alike (world positions and fog distances need it).
+    return "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision mediump sampler2D;\n";
+}
+
+std::span<const ProgramSource> ProgramSources() {
+    static const ProgramSource programs[] = {
+        {"mesh", kMeshVertex, kMeshFragment},
+        {"sky", kSkyVertex, kSkyFragment},
+        {"quad", kQuadVertex, kQuadFragment},
+        {"composite", kSkyVertex, kCompositeFragment},
+    };
+    return programs;
+}
+
 namespace {
 
-GLuint Compile(GLenum type, const char* source, const char* name, std::string& error) {
+GLuint Compile(GLenum type, const char* source, const char* name, ShaderDialect dialect, std::string& error) {
     const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* parts[2] = {ShaderPrelude(dialect), source};
+    glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -268,10 +294,10 @@ GLuint Compile(GLenum type, const char* source, const char* name, std::string& e
 
 }  // namespace
 
-GLuint BuildProgram(const char* vertex, const char* fragment, const char* name, std::string& error) {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, name, error);
+GLuint BuildProgram(const char* vertex, const char* fragment, const char* name, std::string& error, ShaderDialect dialect) {
+    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, name, dialect, error);
     if (!vs) return 0;
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, name, error);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, name, dialect, error);
     if (!fs) {
         glDeleteShader(vs);
         return 0;

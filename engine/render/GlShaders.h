@@ -1,6 +1,9 @@
-// GLSL sources of the GL backend and a small program builder.
+// GLSL sources of the GL backend and a small program builder. The sources carry no #version
+// line: each is compiled behind the prelude of a dialect, GLSL 3.30 core on the desktop and
+// GLSL ES 3.00 (WebGL 2) in the browser, so every source must stay valid in both.
 #pragma once
 
+#include <span>
 #include <string>
 
 #include <epoxy/gl.h>
@@ -15,7 +18,23 @@ extern const char* const kQuadVertex;
 extern const char* const kQuadFragment;
 extern const char* const kCompositeFragment;
 
+enum class ShaderDialect { Glsl330, Essl300 };
+
+/// GLSL ES 3.00 in a browser build, GLSL 3.30 core everywhere else.
+ShaderDialect PlatformDialect();
+/// The lines compiled before every source of that dialect.
+const char* ShaderPrelude(ShaderDialect dialect);
+
+struct ProgramSource {
+    const char* name;
+    const char* vertex;
+    const char* fragment;
+};
+/// Every program the backend builds, for checks that compile them all.
+std::span<const ProgramSource> ProgramSources();
+
 /// Compiles and links; 0 with `error` holding the driver's log on failure.
-GLuint BuildProgram(const char* vertex, const char* fragment, const char* name, std::string& error);
+GLuint BuildProgram(const char* vertex, const char* fragment, const char* name, std::string& error,
+                    ShaderDialect dialect = PlatformDialect());
 
 }  // namespace engine::gl

@@ -149,6 +149,7 @@ using MaterialRef = std::shared_ptr<Material>;
 /// Loads materials by resource path (relative to the Resources root) and keeps them.
 class MaterialLibrary : public WorldModule {
 public:
+    static constexpr ModuleSlot kSlot = ModuleSlot::Render;
     explicit MaterialLibrary(World& world);
 
     /// The material at `path`; nullptr (with `error` set) when it is missing or broken. A

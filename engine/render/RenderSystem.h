@@ -49,6 +49,7 @@ struct RenderSettings {
 
 class RenderSystem : public WorldModule {
 public:
+    static constexpr ModuleSlot kSlot = ModuleSlot::Render;
     explicit RenderSystem(World& world);
     ~RenderSystem() override;
 

@@ -17,6 +17,7 @@ constexpr float kHorizon = 0.45f;
 
 class LightingStack : public WorldModule {
 public:
+    static constexpr ModuleSlot kSlot = ModuleSlot::Render;
     explicit LightingStack(World& world) : WorldModule(world) {}
     std::vector<SceneLighting*> enabled;
 };

@@ -22,6 +22,7 @@ class Object;
 
 class TweenScheduler final : public WorldModule {
 public:
+    static constexpr ModuleSlot kSlot = ModuleSlot::Tweens;
     explicit TweenScheduler(World& world);
     ~TweenScheduler() override;
 

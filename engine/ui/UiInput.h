@@ -22,6 +22,7 @@ class GameObject;
 
 class UiInput : public WorldModule {
 public:
+    static constexpr ModuleSlot kSlot = ModuleSlot::Input;
     explicit UiInput(World& world);
 
     /// Queues a pointer event, routed at the start of the next frame. Main thread only; events

@@ -32,8 +32,9 @@ void SceneHandler::SwitchScene(bool OpenIdle) {
 
 void SceneHandler::ReloadScene() {
     AfterFade([] {
+        // By name: developer scenes have no build index.
         engine::SceneManager& scenes = engine::World::Current().scenes();
-        scenes.LoadSceneAsync(scenes.activeScene().buildIndex());
+        scenes.LoadSceneAsync(scenes.activeScene().name());
     });
 }
 

@@ -39,7 +39,7 @@ TEST(MarketScenario, AFirstVisitBuysTheStarterStallAndLeavesThroughTheGate) {
     ASSERT_FALSE(stalls.empty());
     const StallInfo starter = stalls.front();
 
-    EXPECT_EQ(s.RunUntilSceneLeaves(60.0f), "Game 3") << s.Trace();
+    EXPECT_EQ(s.RunUntilSceneLeaves(60.0f), "Snatch Run") << s.Trace();
     EXPECT_EQ(IdleManager::UnlockCount(), 1);
     EXPECT_EQ(GameData::Coins(), IdleManager::kCoinFloor - starter.price) << "paid the starter stall from the floor";
     EXPECT_EQ(s.store().GetInt("RemaningPrice_" + starter.name, -1), 0);

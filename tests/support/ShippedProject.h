@@ -2,6 +2,9 @@
 // for tests that open the shipped scenes (tw.OpenScene) and copy the shipped templates.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Core.h"
@@ -11,6 +14,12 @@ namespace game::testing {
 
 /// Registers every engine and game type and loads assets/ into `world`; a failure fails the test.
 void LoadShippedProject(engine::World& world);
+
+/// The scenes of the shipped build list whose file holds a level controller, in build order.
+/// Read from the files, so that test tables can be made before any world exists.
+std::vector<std::string> ShippedLevelScenes();
+/// How many levels the shipped scene lists in its controller (0 for a scene without one).
+int ShippedLevelCount(const std::string& scene);
 
 class ShippedProjectTest : public ::testing::Test {
 protected:

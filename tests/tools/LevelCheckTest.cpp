@@ -59,24 +59,24 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BrokenRealCase{"truncated_track",
                        [](const TempAssets& a) {
-                           a.Write("resources/Tracks/Game2/Level3.json", R"({"object": {"name": "Game 2 Level 3", )");
+                           a.Write("resources/Tracks/Game1/Level3.json", R"({"object": {"name": "Game 1 Level 3", )");
                        },
-                       "assets/resources/Tracks/Game2/Level3.json", "",
-                       "the track of level 3 of 'Game 2' (Levels/Level 3, Path 'Tracks/Game2/Level3') loads nothing"},
+                       "assets/resources/Tracks/Game1/Level3.json", "",
+                       "the track of level 3 of 'Game 1' (Levels/Level 3, Path 'Tracks/Game1/Level3') loads nothing"},
         BrokenRealCase{"unknown_component_in_track",
                        [](const TempAssets& a) {
-                           a.Edit("resources/Tracks/Game4/Level1.json", [](Json& j) {
+                           a.Edit("resources/Tracks/Bride/Level1.json", [](Json& j) {
                                j["object"]["children"][0]["components"] = Json::array({{{"type", "Trampoline"}}});
                            });
                        },
-                       "assets/resources/Tracks/Game4/Level1.json", "", "Trampoline"},
+                       "assets/resources/Tracks/Bride/Level1.json", "", "Trampoline"},
         BrokenRealCase{"empty_level_list",
                        [](const TempAssets& a) {
-                           a.Edit("scenes/Game 3.json", [](Json& j) {
+                           a.Edit("scenes/Snatch Run.json", [](Json& j) {
                                ComponentOf(*FindNamed(j["objects"], "GameManager"), "GameManager")["Levels"] = Json::array();
                            });
                        },
-                       "assets/scenes/Game 3.json", "GameManager", "GameManager.Levels is empty"},
+                       "assets/scenes/Snatch Run.json", "GameManager", "GameManager.Levels is empty"},
         BrokenRealCase{"spawner_naming_an_item_the_table_lacks",
                        [](const TempAssets& a) {
                            a.Edit("scenes/Runner Track.json", [](Json& j) {
@@ -97,11 +97,11 @@ INSTANTIATE_TEST_SUITE_P(
                        "GatesHandler.RightGatePickable is Wind, and no row of GatesData.data has pickable Wind"},
         BrokenRealCase{"level_naming_a_missing_track",
                        [](const TempAssets& a) {
-                           a.Edit("scenes/Game 5.json", [](Json& j) {
-                               ComponentOf(*FindNamed(j["objects"], "Level 2"), "LevelProperty")["Path"] = "Tracks/Game5/Level9";
+                           a.Edit("scenes/Gem Run.json", [](Json& j) {
+                               ComponentOf(*FindNamed(j["objects"], "Level 2"), "LevelProperty")["Path"] = "Tracks/GemRun/Level9";
                            });
                        },
-                       "assets/resources/Tracks/Game5/Level9.json", "", "loads nothing"}),
+                       "assets/resources/Tracks/GemRun/Level9.json", "", "loads nothing"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 struct FixtureCase {

@@ -75,7 +75,7 @@ TEST_F(ApplicationTest, ABrokenSceneIsAnErrorExitNamingFileObjectAndField) {
 
 TEST_F(ApplicationTest, ASceneOutsideTheBuildListIsRefused) {
     EXPECT_EQ(Run({"--scene", "7"}), 2);
-    EXPECT_NE(stderrText.find("scene '7' is not in the build list"), std::string::npos) << stderrText;
+    EXPECT_NE(stderrText.find("scene '7' is neither in the build list nor a developer scene"), std::string::npos) << stderrText;
 }
 
 TEST_F(ApplicationTest, ASceneThatIsAFolderSaysSo) {

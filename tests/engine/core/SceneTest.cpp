@@ -39,6 +39,21 @@ TEST_F(SceneTest, ResolvesNamesAndIndices) {
     EXPECT_EQ(scenes().BuildIndexOf("Idle Part"), 2);
 }
 
+TEST_F(SceneTest, DeveloperScenesLoadByNameOnlyAndHaveNoBuildIndex) {
+    scenes().SetDeveloperScenes({"Demo"});
+    EXPECT_EQ(scenes().ResolveName("Demo"), "Demo");
+    EXPECT_EQ(scenes().BuildIndexOf("Demo"), -1);
+    EXPECT_EQ(scenes().ResolveName("3"), "") << "no index reaches it";
+    scenes().LoadScene("Demo");
+    tw.Step();
+    EXPECT_EQ(scenes().activeScene().name(), "Demo");
+    EXPECT_EQ(scenes().activeScene().buildIndex(), -1);
+
+    auto op = scenes().LoadScene("Nowhere");
+    EXPECT_TRUE(op->failed());
+    EXPECT_NE(op->error().find("is not in the build list (3 scenes) nor a developer scene"), std::string::npos) << op->error();
+}
+
 TEST_F(SceneTest, LoadSceneFinishesAtTheEndOfTheFrame) {
     std::vector<std::string> changes;
     scenes().activeSceneChanged.Subscribe([&](Scene& from, Scene& to) { changes.push_back(from.name() + ">" + to.name()); });

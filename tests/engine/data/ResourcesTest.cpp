@@ -111,6 +111,8 @@ TEST(Project, BuildSettingsErrorsNameTheProblem) {
         {R"({"scene": []})", "needs a \"scenes\" array"},
         {R"({"scenes": ["A", 3]})", "every entry must be a scene name"},
         {R"({"scenes": ["A"], "layers": {"40": "Far"}})", "layers are numbered 0..31"},
+        {R"({"scenes": ["A"], "developerScenes": "Demo"})", "'developerScenes': expected an array of scene names"},
+        {R"({"scenes": ["A"], "developerScenes": ["Demo", ""]})", "'developerScenes': expected an array of scene names"},
         {R"({"scenes": )", "malformed JSON"},
     };
     for (const auto& [text, message] : cases) {

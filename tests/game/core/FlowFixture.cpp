@@ -194,8 +194,8 @@ FlowTest::FlowTest() {
     RegisterFakes();
     Calls().clear();
     WriteFile("build.json", R"({"scenes": ["Splash", "Game 1", "Game 2", "Game 3", "Game 4", "Game 5", "Idle Part"],
-                               "tags": ["Player"]})");
-    for (const char* name : {"Splash", "Game 1", "Game 2", "Game 3", "Game 4", "Game 5", "Idle Part"})
+                               "developerScenes": ["Test Track"], "tags": ["Player"]})");
+    for (const char* name : {"Splash", "Game 1", "Game 2", "Game 3", "Game 4", "Game 5", "Idle Part", "Test Track"})
         WriteFile(std::string("scenes/") + name + ".json", R"({"objects": [{"name": "Marker"}]})");
     for (const char* track : {"A", "B", "C"}) WriteTrack(std::string("Tracks/") + track, std::string("Piece ") + track);
     std::string error;

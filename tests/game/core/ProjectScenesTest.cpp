@@ -1,5 +1,7 @@
 // The project's own scene list and game scenes: the order the flow relies on, and every level's
 // track loading.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "engine/data/Data.h"
@@ -17,15 +19,17 @@ namespace {
 
 class ProjectScenesTest : public ShippedProjectTest {};
 
-TEST_F(ProjectScenesTest, TheBuildListHoldsTheSplashFiveGameScenesAndTheIdleScene) {
+TEST_F(ProjectScenesTest, TheBuildListHoldsTheSplashFiveKindsOfGameSceneAndTheIdleScene) {
     EXPECT_EQ(scenes().ResolveName("0"), "Splash");
-    EXPECT_GE(scenes().BuildIndexOf("Idle Part"), 6);
-    EXPECT_NE(scenes().ResolveName("Sample"), "");
+    EXPECT_EQ(scenes().BuildIndexOf("Idle Part"), 6);
+    const LevelType cycle[] = {LevelType::BabyRaise, LevelType::BrideMakeOver, LevelType::SnatchRun, LevelType::GemStack,
+                               LevelType::RoomDecor};
     for (int index = 1; index <= 5; ++index) {
         SCOPED_TRACE(::testing::Message() << "build index " << index);
         ASSERT_TRUE(tw.OpenScene(index, 1));
         ASSERT_TRUE(GameManager::Instance) << "a game scene owns a level controller";
         const GameManager& manager = *GameManager::Instance;
+        EXPECT_EQ(manager.levelType, cycle[index - 1]) << "the cycle meets five kinds in this order";
         ASSERT_FALSE(manager.Levels.empty());
         for (const auto& level : manager.Levels) {
             ASSERT_TRUE(level);
@@ -33,6 +37,21 @@ TEST_F(ProjectScenesTest, TheBuildListHoldsTheSplashFiveGameScenesAndTheIdleScen
             EXPECT_TRUE(level->StartingPosition) << level->Path;
         }
         EXPECT_TRUE(manager.distortionEffect) << "the drunk sequence has a view to wobble";
+    }
+}
+
+TEST_F(ProjectScenesTest, DeveloperScenesOpenByNameButNoBuildIndexReachesThem) {
+    const std::vector<std::string>& build = scenes().buildList();
+    for (const char* scene : {"Sample", "Physics Demo", "Runner Track", "UI Motion"}) {
+        SCOPED_TRACE(scene);
+        EXPECT_EQ(std::find(build.begin(), build.end(), scene), build.end());
+        EXPECT_EQ(scenes().BuildIndexOf(scene), -1);
+        EXPECT_EQ(scenes().ResolveName(scene), scene);
+    }
+    // The two the game's own types build (the samples need the program's demo types).
+    for (const char* scene : {"Runner Track", "UI Motion"}) {
+        ASSERT_TRUE(tw.OpenScene(scene, 1)) << "--scene still opens " << scene;
+        EXPECT_EQ(scenes().activeScene().name(), scene);
     }
 }
 

@@ -64,6 +64,15 @@ TEST_F(SceneSwitchTest, ReloadOpensTheSameSceneAfresh) {
     EXPECT_NE(GameManager::Instance.get(), first) << "the reloaded scene registers its own controller";
 }
 
+TEST_F(SceneSwitchTest, ReloadOpensADeveloperSceneAgainThoughItHasNoBuildIndex) {
+    OpenScene("Test Track", GameSceneJson({}));
+    GameManager* first = GameManager::Instance.get();
+    SceneHandler::ReloadScene();
+    ASSERT_GT(FramesUntilSceneChange(), 0);
+    EXPECT_EQ(scenes().activeScene().name(), "Test Track");
+    EXPECT_NE(GameManager::Instance.get(), first);
+}
+
 TEST_F(SceneSwitchTest, WithoutAFaderScenesChangeAtOnce) {
     Open("Game 1");
     ASSERT_FALSE(SceneFader::Instance);

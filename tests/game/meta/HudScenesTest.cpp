@@ -2,6 +2,12 @@
 // completion burst flying to the counter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <map>
+
+#include "engine/data/SceneEvent.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/RectNode.h"
@@ -12,6 +18,8 @@
 #include "game/meta/LevelHud.h"
 #include "game/meta/MoveCoins.h"
 #include "game/meta/UIUpdate.h"
+#include "game/screens/SettingsPanel.h"
+#include "tests/support/ShippedProject.h"
 #include "tests/game/meta/MetaFixture.h"
 
 namespace game::testing {
@@ -26,34 +34,80 @@ protected:
     }
 };
 
-TEST_F(HudScenesTest, EveryGameSceneHoldsTheHudWiredToItsController) {
-    for (const char* scene : {"Game 1", "Game 2", "Game 3", "Game 4", "Game 5"}) {
-        SCOPED_TRACE(scene);
-        GameData::SetVisibleLevelId(0);
-        GameData::SetCoins(1500);
-        Open(scene);
-        ASSERT_TRUE(GameManager::Instance);
-        auto* generator = dynamic_cast<CoinsGenerator*>(GameManager::Instance->coinGenerator.get());
-        ASSERT_TRUE(generator) << "the controller's coin generator is the fly-out";
-        EXPECT_EQ(generator->endingPosition.get(), Path("Canvas/Coins/Icon")) << "coins fly to the counter's icon";
-        EXPECT_GE(generator->PollingArray.size(), 10u);
-        for (const auto& coin : generator->PollingArray) EXPECT_TRUE(coin);
-
-        const auto* counter = Path("Canvas/Coins/Count")->GetComponent<UIUpdate>();
-        ASSERT_TRUE(counter && counter->Text);
-        EXPECT_EQ(counter->Text->text, "1.5K");
-
-        StartRun();
-        ASSERT_TRUE(GameManager::Instance->GamePlayScreen->activeInHierarchy())
-            << "a press on the counter goes through to the steering area";
-        const auto* number = Path("Canvas/GamePlayScreen/LevelNumber")->GetComponent<LevelId_Text>();
-        ASSERT_TRUE(number && number->txt);
-        EXPECT_EQ(number->txt->text, "01");
-        const auto* bar = Path("Canvas/GamePlayScreen/ProgressBar")->GetComponent<levelProgressBar>();
-        ASSERT_TRUE(bar && bar->progressBar);
-        EXPECT_LE(bar->progressBar->fillAmount(), 0.05f) << "the bar starts empty";
-    }
+// "Component.method" of every call that a button under `screen` makes, with its target.
+std::multimap<std::string, const engine::GameObject*> ButtonCalls(const engine::GameObject* screen) {
+    std::multimap<std::string, const engine::GameObject*> calls;
+    if (!screen) return calls;
+    for (const engine::Button* button : screen->GetComponentsInChildren<engine::Button>(true))
+        for (const engine::SceneEventCall& call : button->onClick.calls)
+            calls.emplace(call.component + "." + call.method, call.target.get());
+    return calls;
 }
+
+// True when a button under `screen` calls `method` on `target`.
+bool Calls(const engine::GameObject* screen, const std::string& method, const engine::GameObject* target) {
+    const auto calls = ButtonCalls(screen);
+    auto [from, to] = calls.equal_range(method);
+    return target && std::any_of(from, to, [&](const auto& call) { return call.second == target; });
+}
+
+bool HoldsText(const engine::GameObject* screen) {
+    if (!screen) return false;
+    const auto texts = screen->GetComponentsInChildren<engine::Text>(true);
+    return std::any_of(texts.begin(), texts.end(), [](const engine::Text* t) { return !t->text.empty(); });
+}
+
+class EveryLevelScene : public HudScenesTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(EveryLevelScene, HoldsTheWholeHudWiredToItsController) {
+    GameData::SetVisibleLevelId(0);
+    GameData::SetCoins(1500);
+    Open(GetParam());
+    GameManager* manager = GameManager::Instance.get();
+    ASSERT_TRUE(manager);
+    const engine::GameObject* controller = &manager->gameObject();
+    for (const auto& [name, screen] : {std::pair{"Tutorial", manager->Tutorial}, {"Menu", manager->Menu},
+                                       {"GamePlayScreen", manager->GamePlayScreen}, {"LvlFailscreen", manager->LvlFailscreen},
+                                       {"LvlFailscreenOnEnd", manager->LvlFailscreenOnEnd}})
+        EXPECT_TRUE(screen) << "the controller knows its " << name;
+    EXPECT_TRUE(HoldsText(manager->Tutorial.get())) << "the tutorial hint says what to do";
+    EXPECT_TRUE(HoldsText(manager->Menu.get())) << "the menu says what to do";
+    EXPECT_TRUE(Calls(manager->LvlFailscreen.get(), "GameManager.Revive", controller)) << "revive";
+    EXPECT_TRUE(Calls(manager->LvlFailscreen.get(), "GameManager.Restart", controller)) << "restart";
+    EXPECT_TRUE(Calls(manager->LvlFailscreenOnEnd.get(), "GameManager.RestartOnFail", controller)) << "try again";
+    engine::GameObject* settings = Path("Canvas/Settings");
+    ASSERT_TRUE(settings->GetComponent<SettingsPanel>());
+    EXPECT_TRUE(Calls(manager->Menu.get(), "SettingsPanel.showSettings", settings)) << "the gear opens the settings";
+
+    auto* generator = dynamic_cast<CoinsGenerator*>(manager->coinGenerator.get());
+    ASSERT_TRUE(generator) << "the controller's coin generator is the fly-out";
+    EXPECT_EQ(generator->endingPosition.get(), Path("Canvas/Coins/Icon")) << "coins fly to the counter's icon";
+    EXPECT_GE(generator->PollingArray.size(), 10u);
+    for (const auto& coin : generator->PollingArray) EXPECT_TRUE(coin);
+    const auto* counter = Path("Canvas/Coins/Count")->GetComponent<UIUpdate>();
+    ASSERT_TRUE(counter && counter->Text);
+    EXPECT_EQ(counter->Text->text, "1.5K");
+    EXPECT_TRUE(manager->FinishLine) << "the progress bar measures to the finish line";
+
+    StartRun();
+    ASSERT_TRUE(manager->GamePlayScreen->activeInHierarchy()) << "a press on the counter goes through to the steering area";
+    const auto* number = Path("Canvas/GamePlayScreen/LevelNumber")->GetComponent<LevelId_Text>();
+    ASSERT_TRUE(number && number->txt);
+    EXPECT_EQ(number->txt->text, "01");
+    const auto* bar = Path("Canvas/GamePlayScreen/ProgressBar")->GetComponent<levelProgressBar>();
+    ASSERT_TRUE(bar && bar->progressBar);
+    EXPECT_LE(bar->progressBar->fillAmount(), 0.05f) << "the bar starts empty";
+
+    manager->LvlFail();
+    EXPECT_TRUE(manager->LvlFailscreen->activeInHierarchy()) << "a fail shows the fail screen";
+}
+
+INSTANTIATE_TEST_SUITE_P(BuildList, EveryLevelScene, ::testing::ValuesIn(ShippedLevelScenes()),
+                         [](const auto& c) {
+                             std::string name = c.param;
+                             std::erase_if(name, [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); });
+                             return name;
+                         });
 
 TEST_F(HudScenesTest, TheHudSitsAlongTheTopOfThePortraitCanvas) {
     Open("Game 1");

@@ -36,7 +36,7 @@ TEST_F(ShippedServicesTest, TheSplashSetServesTheWholeRunAndLaterScenesCopiesGiv
     EXPECT_EQ(backend().Looping(engine::LoopChannel::Music), "Music");
     EXPECT_FLOAT_EQ(backend().LoopVolume(engine::LoopChannel::Music), 0.25f);
 
-    for (const char* scene : {"Game 1", "Idle Part", "Game 3"}) {
+    for (const char* scene : {"Game 1", "Idle Part", "Snatch Run"}) {
         SCOPED_TRACE(scene);
         tw.OpenScene(scene);
         EXPECT_EQ(&SoundManager::Instance->gameObject(), services);

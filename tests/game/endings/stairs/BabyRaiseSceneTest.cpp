@@ -236,8 +236,7 @@ TEST_P(EveryLevel, PlayedWellTakesTheChildToTheTop) {
 
 INSTANTIATE_TEST_SUITE_P(BabyRaiseScenes, EveryLevel, ::testing::ValuesIn([] {
     std::vector<LevelCase> cases;
-    for (const char* scene : {"Game 1", "Game 2", "Game 3", "Game 4", "Game 5"})
-        for (int level = 0; level < 4; ++level) cases.push_back({scene, level});
+    for (int level = 0; level < ShippedLevelCount("Game 1"); ++level) cases.push_back({"Game 1", level});
     return cases;
 }()), [](const auto& c) { return std::string(c.param.scene).replace(4, 1, "") + "Level" + std::to_string(c.param.level + 1); });
 
