@@ -97,6 +97,23 @@ void GameManager::ResetLevel() {
     TempTotalCash = level ? level->RewardedCash : 0;
 }
 
+void GameManager::OnLevelContentFailed(LevelProperty& level) {
+    LevelProperty* current = CurrentLevel();
+    if (&level != current) return;
+    const int count = static_cast<int>(Levels.size());
+    const std::string scene = gameObject().scene() ? gameObject().scene()->name() : std::string("this scene");
+    if (++failedLoads_ >= count) {
+        engine::Log::Warning(engine::Concat("'", scene, "': none of its ", count, " levels loads its track"));
+        return;
+    }
+    level.gameObject().SetActive(false);
+    const int next = (GameData::SubLevelNo() + 1) % count;
+    engine::Log::Warning(engine::Concat("level '", level.Path, "' did not load; playing level ", next + 1, " of '", scene,
+                                        "' instead"));
+    GameData::SetSubLevelNo(next);
+    ResetLevel();
+}
+
 void GameManager::Start() {
     if (AdsManager::IsLowMemoryDevice()) {
         SetShown(Clouds, false);
