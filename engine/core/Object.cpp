@@ -1,66 +1,80 @@
-// Slot table behind Ref handles.
+// Slot tables behind Ref handles, one per world, found by the world id a handle carries.
 #include "engine/core/Object.h"
 
-#include <vector>
+#include <array>
+#include <stdexcept>
 
 namespace engine {
 namespace {
 
-struct Slot {
-    Object* object = nullptr;
-    std::uint32_t generation = 1;
-};
+// Live registries by world id modulo the table size; a world id is chosen so that its place is
+// free, so a lookup is one index and one check.
+constexpr std::uint32_t kWorldSlots = 64;
+std::array<ObjectRegistry*, kWorldSlots> g_registries{};
+std::uint32_t g_lastWorldId = 0;
 
-struct Registry {
-    std::vector<Slot> slots{Slot{}};  // slot 0 stays empty so that index 0 never resolves
-    std::vector<std::uint32_t> free;
-    std::size_t live = 0;
-    std::uint64_t nextInstanceId = 1;
-};
-
-Registry& TheRegistry() {
-    static Registry registry;
-    return registry;
+ObjectRegistry* RegistryOf(std::uint32_t worldId) {
+    ObjectRegistry* r = g_registries[worldId % kWorldSlots];
+    return r && r->worldId() == worldId ? r : nullptr;
 }
 
 }  // namespace
 
-Object::Object() : handle_(ObjectRegistry::Register(this)), instanceId_(TheRegistry().nextInstanceId++) {}
+Object::~Object() {
+    if (handle_.IsNull()) return;
+    if (ObjectRegistry* r = RegistryOf(handle_.world)) r->Unregister(handle_);
+}
 
-Object::~Object() { ObjectRegistry::Unregister(handle_); }
-
-Handle ObjectRegistry::Register(Object* object) {
-    Registry& r = TheRegistry();
-    std::uint32_t index;
-    if (!r.free.empty()) {
-        index = r.free.back();
-        r.free.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(r.slots.size());
-        r.slots.push_back(Slot{});
+ObjectRegistry::ObjectRegistry() {
+    for (std::uint32_t tries = 0; tries < kWorldSlots; ++tries) {
+        std::uint32_t id = ++g_lastWorldId;
+        if (id == 0) id = ++g_lastWorldId;  // 0 names no world
+        if (!g_registries[id % kWorldSlots]) {
+            worldId_ = id;
+            g_registries[id % kWorldSlots] = this;
+            return;
+        }
     }
-    r.slots[index].object = object;
-    ++r.live;
-    return Handle{index, r.slots[index].generation};
+    throw std::length_error("more than 64 worlds alive at once");
+}
+
+ObjectRegistry::~ObjectRegistry() {
+    // Objects that outlive their world keep handles that no longer resolve.
+    for (Slot& slot : slots_)
+        if (slot.object) slot.object->handle_ = {};
+    g_registries[worldId_ % kWorldSlots] = nullptr;
+}
+
+void ObjectRegistry::Register(Object& object) {
+    if (!object.handle_.IsNull()) return;
+    std::uint32_t index;
+    if (!free_.empty()) {
+        index = free_.back();
+        free_.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(slots_.size());
+        slots_.push_back(Slot{});
+    }
+    slots_[index].object = &object;
+    ++live_;
+    object.handle_ = Handle{index, slots_[index].generation, worldId_};
+    object.instanceId_ = nextInstanceId_++;
 }
 
 void ObjectRegistry::Unregister(Handle handle) {
-    Registry& r = TheRegistry();
-    Slot& slot = r.slots[handle.index];
+    Slot& slot = slots_[handle.index];
     slot.object = nullptr;
     // Skip 0 on wrap-around so that a recycled slot never hands out the null generation.
     if (++slot.generation == 0) slot.generation = 1;
-    r.free.push_back(handle.index);
-    --r.live;
+    free_.push_back(handle.index);
+    --live_;
 }
 
 Object* ObjectRegistry::Resolve(Handle handle) {
-    const Registry& r = TheRegistry();
-    if (handle.index == 0 || handle.index >= r.slots.size()) return nullptr;
-    const Slot& slot = r.slots[handle.index];
+    const ObjectRegistry* r = RegistryOf(handle.world);
+    if (!r || handle.index == 0 || handle.index >= r->slots_.size()) return nullptr;
+    const Slot& slot = r->slots_[handle.index];
     return slot.generation == handle.generation ? slot.object : nullptr;
 }
-
-std::size_t ObjectRegistry::LiveCount() { return TheRegistry().live; }
 
 }  // namespace engine

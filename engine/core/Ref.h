@@ -36,7 +36,9 @@ public:
         return Ref<U>(dynamic_cast<U*>(static_cast<Object*>(ObjectRegistry::Resolve(handle_))));
     }
 
-    friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
+    /// Same target, alive or not; agrees with the hash below, so Refs to deleted objects stay
+    /// apart in sets and maps.
+    friend bool operator==(const Ref& a, const Ref& b) { return a.handle_ == b.handle_; }
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
     friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
 
@@ -49,6 +51,7 @@ private:
 template <class T>
 struct std::hash<engine::Ref<T>> {
     std::size_t operator()(const engine::Ref<T>& r) const noexcept {
-        return std::hash<std::uint64_t>{}((std::uint64_t(r.handle().index) << 32) | r.handle().generation);
+        const engine::Handle h = r.handle();
+        return std::hash<std::uint64_t>{}(((std::uint64_t(h.index) << 32) | h.generation) ^ (std::uint64_t(h.world) << 48));
     }
 };

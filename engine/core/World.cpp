@@ -81,9 +81,13 @@ GameObject* World::CreateObject(std::string name, Scene* scene) {
     return raw;
 }
 
-void World::Register(GameObject& object) { object.worldIndex_ = objects_.size(); }
+void World::Register(GameObject& object) {
+    registry_.Register(object);
+    object.worldIndex_ = objects_.size();
+}
 
 void World::Register(Component& component) {
+    registry_.Register(component);
     component.worldIndex_ = components_.size();
     components_.push_back(&component);
 }

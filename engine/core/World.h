@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Layers.h"
+#include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/SceneManager.h"
@@ -36,6 +37,9 @@ public:
     static bool HasCurrent();
     void MakeCurrent();
 
+    /// Names this world in every handle of its objects; no two live worlds share one.
+    std::uint32_t id() const { return registry_.worldId(); }
+    const ObjectRegistry& registry() const { return registry_; }
     TimeState& time() { return time_; }
     RoutineScheduler& routines() { return routines_; }
     RandomGenerator& random() { return random_; }
@@ -62,6 +66,14 @@ public:
     }
     /// The modules in the order their frame hooks run.
     std::vector<WorldModule*> modulesInFrameOrder() const;
+
+    /// This world's value of the static at `key` (see WorldLocal), made from `initial` on first use.
+    template <class T>
+    T& Local(const void* key, const T& initial) {
+        auto it = locals_.find(key);
+        if (it == locals_.end()) it = locals_.emplace(key, std::make_unique<LocalSlot<T>>(initial)).first;
+        return static_cast<LocalSlot<T>&>(*it->second).value;
+    }
 
     /// Makes an object in `scene` (the active scene when null).
     GameObject* CreateObject(std::string name, Scene* scene = nullptr);
@@ -117,6 +129,7 @@ private:
     template <class Hook>
     void ForEachModule(Hook hook);
 
+    ObjectRegistry registry_;  // first made, last gone: every object unregisters from it
     TimeState time_;
     RoutineScheduler routines_;
     RandomGenerator random_;
@@ -141,6 +154,16 @@ private:
     };
     std::vector<SlottedModule> frameOrder_;               // by slot, then creation
     std::unordered_map<std::type_index, WorldModule*> moduleIndex_;
+
+    struct LocalBase {
+        virtual ~LocalBase() = default;
+    };
+    template <class T>
+    struct LocalSlot final : LocalBase {
+        explicit LocalSlot(const T& initial) : value(initial) {}
+        T value;
+    };
+    std::unordered_map<const void*, std::unique_ptr<LocalBase>> locals_;
 
     std::optional<std::string> fatalError_;
     bool quitRequested_ = false;

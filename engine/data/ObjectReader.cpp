@@ -318,14 +318,22 @@ GameObject* ObjectReader::ReadObject(const Json& spec, Scene& scene, Transform* 
     ctx.objectPath = path;
 
     GameObject* object = nullptr;
+    bool missingTemplate = false;
     if (spec.contains("template")) {
         ctx.fieldPath = "template";
         const Json& t = spec["template"];
-        GameObject* original = t.is_string() ? world_.Module<Resources>().Load(t.get<std::string>()) : nullptr;
-        if (!t.is_string())
+        Resources& resources = world_.Module<Resources>();
+        const bool cycle = t.is_string() && resources.IsLoading(t.get<std::string>());
+        GameObject* original = t.is_string() ? resources.Load(t.get<std::string>()) : nullptr;
+        if (!t.is_string()) {
             ctx.Error("expected a resource path, got " + detail::TypeWord(t));
-        else if (!original)
-            ctx.Error("template '" + t.get<std::string>() + "' could not be loaded");
+        } else if (cycle) {
+            ctx.Error("template '" + t.get<std::string>() + "' contains a copy of itself");
+        } else if (!original) {
+            // The rest of the file still loads; what was meant to stand here shows as a placeholder.
+            ctx.Warn("template '" + t.get<std::string>() + "' could not be loaded; a placeholder stands in");
+            missingTemplate = true;
+        }
         if (original) {
             object = CloneTree(*original, scene, parent);
             object->SetName(name);
@@ -336,6 +344,7 @@ GameObject* ObjectReader::ReadObject(const Json& spec, Scene& scene, Transform* 
         object = world_.CreateObject(name, &scene);
         if (parent) object->transform().SetParent(parent, false);
     }
+    if (missingTemplate) AddPlaceholderLook(*object);
 
     for (const auto& [key, value] : spec.items()) {
         ctx.objectPath = path;
@@ -408,6 +417,14 @@ GameObject* ObjectReader::ReadObject(const Json& spec, Scene& scene, Transform* 
         if (FieldCodec<bool>::Read(active, spec["active"], ctx)) object->SetActive(active);
     }
     return object;
+}
+
+void ObjectReader::AddPlaceholderLook(GameObject& object) {
+    // A magenta box where drawing is registered; data-only worlds get the bare object.
+    if (!TypeRegistry::Instance().Find("MeshRenderer")) return;
+    static const Json look = Json::parse(R"([{"type": "MeshRenderer", "mesh": "Box",
+        "overrides": [{"name": "_Color", "value": [1.0, 0.0, 1.0, 1.0]}]}])");
+    ReadComponents(object, look);
 }
 
 void ObjectReader::ReadComponents(GameObject& object, const Json& list) {

@@ -59,6 +59,7 @@ private:
     class Context;
     GameObject* ReadObject(const Json& spec, Scene& scene, Transform* parent, const std::string& parentPath);
     void ReadComponents(GameObject& object, const Json& list);
+    void AddPlaceholderLook(GameObject& object);
 
     World& world_;
     std::unique_ptr<Context> ctx_;

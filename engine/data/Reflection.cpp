@@ -94,16 +94,25 @@ bool InvokeMethod(Component& target, std::string_view method, const MethodArg& a
 
 // --- contexts ---
 
-void ReadContext::Error(std::string_view message) { ErrorAt(objectPath, fieldPath, message); }
-
-void ReadContext::ErrorAt(const std::string& objectAt, const std::string& fieldAt, std::string_view message) {
-    std::string text = file_;
+namespace {
+std::string PlaceText(const std::string& file, const std::string& objectAt, const std::string& fieldAt,
+                      std::string_view message) {
+    std::string text = file;
     if (!objectAt.empty()) text += ": object '" + objectAt + "'";
     if (!fieldAt.empty()) text += ": field '" + fieldAt + "'";
     text += ": ";
     text += message;
-    errors_.push_back(std::move(text));
+    return text;
 }
+}  // namespace
+
+void ReadContext::Error(std::string_view message) { ErrorAt(objectPath, fieldPath, message); }
+
+void ReadContext::ErrorAt(const std::string& objectAt, const std::string& fieldAt, std::string_view message) {
+    errors_.push_back(PlaceText(file_, objectAt, fieldAt, message));
+}
+
+void ReadContext::Warn(std::string_view message) const { Log::Warning(PlaceText(file_, objectPath, fieldPath, message)); }
 
 void ReadContext::ResolveLater(std::string reference, Assign) {
     Error("reference '" + reference + "' cannot be resolved here");

@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <map>
+#include <stdexcept>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -141,6 +142,8 @@ public:
 
     /// Records an error at an explicit place (for errors found after reading moved on).
     void ErrorAt(const std::string& objectAt, const std::string& fieldAt, std::string_view message);
+    /// Logs a warning that names the file, object path and field; the read goes on.
+    void Warn(std::string_view message) const;
 
 private:
     std::string file_;
@@ -299,7 +302,8 @@ public:
     TypeBuilder& Inherit() {
         static_assert(std::is_base_of_v<Base, C>);
         const TypeInfo* base = TypeRegistry::Instance().Find(typeid(Base));
-        if (!base) return *this;
+        // Silently skipping would leave every inherited field unreadable from data.
+        if (!base) throw std::logic_error("register the base type before '" + info_.name + "', which inherits it");
         for (const FieldInfo& bf : base->fields) {
             FieldInfo f = bf;
             f.access = [inner = bf.access](void* o) { return inner(static_cast<Base*>(static_cast<C*>(o))); };

@@ -51,6 +51,11 @@ public:
 
     /// The template at `path`, loaded on first use; nullptr when it is missing or broken.
     GameObject* Load(std::string_view path);
+    /// True while `path` is being read: a template met again then contains a copy of itself.
+    bool IsLoading(std::string_view path) const {
+        auto it = cache_.find(path);
+        return it != cache_.end() && it->second.loading;
+    }
     /// Loads on a later frame (at the start of the next one) and then calls `completed`.
     std::shared_ptr<ResourceRequest> LoadAsync(std::string_view path);
     /// As Load, for a template that data refers to ("@path" in a scene or template): the

@@ -130,7 +130,7 @@ void AdsManager::StartPrimary() {
         if (!self || !started) return;
         // Ready for the first requests.
         for (AdKind kind : {AdKind::Interstitial, AdKind::Rewarded, AdKind::AppOpen}) LoadNext(AdNetworkId::Primary, kind);
-        PrimaryInitialized.Invoke();
+        PrimaryInitialized.value().Invoke();
     });
 }
 
@@ -139,7 +139,7 @@ void AdsManager::StartMediation() {
         if (!self || !started) return;
         // Its banner loads at once; the hand-over puts it in the primary one's place.
         for (AdKind kind : {AdKind::Interstitial, AdKind::Rewarded, AdKind::Banner}) LoadNext(AdNetworkId::Mediation, kind);
-        MediationInitialized.Invoke();
+        MediationInitialized.value().Invoke();
     });
 }
 

@@ -21,6 +21,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
+#include "engine/core/WorldLocal.h"
 #include "engine/core/WorldModule.h"
 #include "engine/data/SceneEvent.h"
 #include "engine/platform/AdSettings.h"
@@ -77,9 +78,10 @@ public:
     /// Seconds between app-open ads. 5 by default.
     int NextAppOpenDelay = 5;
 
-    /// Raised on the main thread when the primary or the mediation network has started.
-    inline static engine::Event<> PrimaryInitialized;
-    inline static engine::Event<> MediationInitialized;
+    /// Raised on the main thread when the primary or the mediation network has started. Kept
+    /// per world, so a subscriber of an earlier run is not called.
+    inline static engine::WorldLocal<engine::Event<>> PrimaryInitialized;
+    inline static engine::WorldLocal<engine::Event<>> MediationInitialized;
 
     /// The device's memory in gigabytes with one decimal: megabytes / 102.4, rounded up, / 10
     /// (3072 MB gives 3.0, 2900 MB gives 2.9). Computed on the first call and kept for the run.

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
+#include "engine/core/WorldLocal.h"
 
 namespace game {
 
@@ -31,8 +32,8 @@ public:
     /// The stored instance; when none is stored, the first active T in the loaded scenes, which
     /// is stored from then on. Null when there is none.
     static T* Instance() {
-        if (T* stored = instance_.get()) return stored;
         if (!engine::World::HasCurrent()) return nullptr;
+        if (T* stored = instance_.get()) return stored;
         for (engine::GameObject* object : engine::World::Current().objects()) {
             if (!object->activeInHierarchy() || object->isPendingDestroy()) continue;
             if (T* found = object->GetComponent<T>()) {
@@ -45,14 +46,14 @@ public:
 
 protected:
     /// Keeps this copy for the run, or destroys it when another one is the instance already.
-    bool ClaimInstance() { return ClaimPersistentInstance(instance_, static_cast<T&>(*this)); }
+    bool ClaimInstance() { return ClaimPersistentInstance(instance_.value(), static_cast<T&>(*this)); }
     /// Forgets this copy if it is the stored instance.
     void ReleaseInstance() {
         if (instance_.get() == static_cast<T*>(this)) instance_.reset();
     }
 
 private:
-    inline static engine::Ref<T> instance_;
+    inline static engine::WorldLocal<engine::Ref<T>> instance_;
 };
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "engine/ui/RectNode.h"
 #include "engine/ui/Text.h"
 #include "game/bot/Finger.h"
+#include "game/bot/MarketPanels.h"
 #include "game/bot/MarketWalk.h"
 #include "game/bot/Peek.h"
 #include "game/bot/RunSteering.h"
@@ -59,7 +60,8 @@ AutoPlayer::AutoPlayer(engine::World& world)
       finger_(std::make_unique<bot::Finger>(world)),
       reader_(std::make_unique<bot::TrackReader>()),
       steering_(std::make_unique<bot::RunSteering>()),
-      market_(std::make_unique<bot::MarketWalk>(options_.buyStalls)) {}
+      market_(std::make_unique<bot::MarketWalk>(options_.buyStalls)),
+      panels_(std::make_unique<bot::MarketPanels>(options_.buyUpgrades)) {}
 
 AutoPlayer::~AutoPlayer() = default;
 
@@ -67,6 +69,7 @@ void AutoPlayer::Configure(const BotOptions& options) {
     options_ = options;
     chooser_ = std::make_unique<Chooser>(options_);
     market_ = std::make_unique<bot::MarketWalk>(options_.buyStalls);
+    panels_ = std::make_unique<bot::MarketPanels>(options_.buyUpgrades);
     reader_->Clear();
     steering_->Reset();
     scene_.clear();
@@ -92,11 +95,14 @@ void AutoPlayer::OnSceneChanged(const std::string& from, const std::string& to) 
     if (fromGame && to == "Idle Part") ++stats_.levelsLeft;
     if (from == "Idle Part" && to.rfind("Game ", 0) == 0) ++stats_.marketsLeft;
     stats_.stallsBought += market_->stallsBought();
+    stats_.chestsOpened += panels_->chestsOpened();
+    stats_.upgradesBought += panels_->upgradesBought();
     finger_->Lift();
     chooser_->Forget();
     reader_->Clear();
     steering_->Reset();
     market_->Reset();
+    panels_ = std::make_unique<bot::MarketPanels>(options_.buyUpgrades);
     area_.reset();
     marketObject_.reset();
     marketLookedAt_ = -1e9;
@@ -133,6 +139,10 @@ void AutoPlayer::FrameEnd() {
             if (market->activeInHierarchy()) marketObject_ = market;
     }
     if (engine::GameObject* market = marketObject_.get(); market && market->activeInHierarchy()) {
+        if (panels_->Play(w, *finger_)) {
+            doing_ = panels_->doing();
+            return;
+        }
         doing_ = "walking the market";
         market_->Play(w, *market, *finger_);
         return;

@@ -2,7 +2,8 @@
 // input as a person: it accepts the splash's privacy panel, presses the steering area to start a
 // run and drags to the side its policy picks from what lies ahead, taps through the fail screens
 // (revive or restart), the ending's controls and spin, and walks the idle market with the
-// joystick, buying what the coins cover, out through the exit gate. It reads the world (positions, shown screens, component fields) but
+// joystick, buying what the coins cover, out through the exit gate; it opens the chest room's
+// chests with its keys (and, when asked to, buys an upgrade). It reads the world (positions, shown screens, component fields) but
 // never calls game code or writes a field.
 //
 //   StartAutoPlayer(world, options)   make the world's bot; it acts from the next frame on
@@ -32,6 +33,7 @@ class GameManager;
 
 namespace bot {
 class Finger;
+class MarketPanels;
 class MarketWalk;
 class RunSteering;
 class TrackReader;
@@ -47,6 +49,8 @@ struct BotStats {
     int marketsLeft = 0;      ///< idle markets left for a game scene
     int stallsBought = 0;     ///< stalls it stood on until they opened
     int adsClosed = 0;        ///< ad overlays closed with their close control
+    int chestsOpened = 0;     ///< chests of the chest room tapped open
+    int upgradesBought = 0;   ///< upgrades bought with coins
 };
 
 class AutoPlayer final : public engine::WorldModule {
@@ -82,6 +86,7 @@ private:
     std::unique_ptr<bot::TrackReader> reader_;
     std::unique_ptr<bot::RunSteering> steering_;
     std::unique_ptr<bot::MarketWalk> market_;
+    std::unique_ptr<bot::MarketPanels> panels_;
 
     std::string scene_;
     int sceneId_ = -1;

@@ -31,6 +31,9 @@ struct BotOptions {
     float goodShare = 0.5f;
     /// Idle market: pay into stalls the coins cover. Off leaves straight for the exit.
     bool buyStalls = true;
+    /// Idle market: open the upgrade list once a visit, before the stalls, and buy the first
+    /// upgrade the coins pay for. Off by default.
+    bool buyUpgrades = false;
 };
 
 class Chooser {

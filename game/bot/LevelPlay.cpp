@@ -7,6 +7,7 @@
 #include "engine/platform/Platform.h"
 #include "game/bot/AutoPlayer.h"
 #include "game/core/GameData.h"
+#include "game/core/GameManager.h"
 #include "game/core/SceneHandler.h"
 
 namespace game {
@@ -36,21 +37,28 @@ LevelPlayResult PlayLevelWithBot(const LevelPlayRequest& request) {
     }
     const std::string scene = world.scenes().ResolveName(request.scene);
     const int buildIndex = world.scenes().BuildIndexOf(scene);
-    if (scene.empty() || buildIndex < 1 || buildIndex > SceneHandler::kGameSceneCount) {
+    const bool inCycle = buildIndex >= 1 && buildIndex <= SceneHandler::kGameSceneCount;
+    if (scene.empty() || buildIndex < 1 || (!inCycle && !request.anyLevelScene)) {
         result.failure = "'" + request.scene + "' is not a game scene of the cycle";
         return result;
     }
-    result.gameScene = true;
     // The level is the scene's pick when its counters point at it and the list is not used up.
+    // A scene outside the cycle keeps its counters under its own build index all the same.
     GameData::SetLevelNo(buildIndex - 1);
     GameData::SetSubLevelNo(request.index);
     GameData::SetVisibleSubLevelNo(request.index);
+    if (request.prepareSave) request.prepareSave();
 
     AutoPlayer& bot = StartAutoPlayer(world, request.bot);
     world.scenes().LoadScene(scene);
     world.Step(kFrameSeconds);
     const engine::Scene* opened = &world.scenes().activeScene();
     const int openedId = opened->id();
+    if (!GameManager::Instance) {
+        result.failure = "'" + request.scene + "' has no level controller";
+        return result;
+    }
+    result.gameScene = true;
     while (world.time().time < request.seconds) {
         world.Step(kFrameSeconds);
         if (world.fatalError()) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "game/bot/BotPolicy.h"
@@ -14,8 +15,13 @@ namespace game {
 
 struct LevelPlayRequest {
     std::filesystem::path assets;
-    /// A game scene of the cycle (build index 1 to 5), by name or build index.
+    /// A game scene of the cycle (build index 1 to 5), by name or build index; with anyLevelScene
+    /// any scene of the build list that has a level controller.
     std::string scene;
+    bool anyLevelScene = false;
+    /// Runs in the play's world once the save is set and before the scene opens: more stored
+    /// values for the level to start from (upgrade levels, keys).
+    std::function<void()> prepareSave;
     /// Index in the scene's level list.
     int index = 0;
     BotOptions bot;
@@ -25,7 +31,8 @@ struct LevelPlayRequest {
 };
 
 struct LevelPlayResult {
-    /// False when the scene is not one of the cycle's game scenes: nothing was played.
+    /// False when the scene is not one of the cycle's game scenes (with anyLevelScene: has no
+    /// level controller): nothing was played.
     bool gameScene = false;
     bool completed = false;
     /// What went wrong when not completed; empty otherwise.

@@ -96,7 +96,7 @@ float ChooseLane(const LaneQuestion& q, const std::vector<TrackThing>& ahead, Ch
     }
 
     // The first row: only lanes she can reach by then, the nearer and the one held before preferred.
-    const float firstReach = sideSpeed * std::max(0.0f, (rows.front().z - q.z) / speed - 0.15f);
+    const float firstReach = sideSpeed * std::max(0.0f, (rows.front().z - q.z - q.lead) / speed - 0.15f);
     float best = std::clamp(q.previous, lo, hi);
     float bestScore = -1e9f;
     float worstInReach = 1e9f;
@@ -160,6 +160,16 @@ void RunSteering::Steer(engine::World& world, PlayerMovement& player, const engi
     q.minX = player.minWidth;
     q.maxX = player.maxWidth;
     q.radius = std::clamp(HalfWidthX(player.gameObject()), 0.2f, 0.6f);
+    // A gem line she pushes meets things before she does, and sways wider than she is.
+    if (const StackLineBase* line = player.GemRef.get()) {
+        for (const engine::GameObject* item : ObjectsOf(*line, "AllObjsToFollow")) {
+            if (!item->activeInHierarchy()) continue;
+            const glm::vec3 p = item->transform().position();
+            q.lead = std::max(q.lead, p.z - at.z);
+            q.radius = std::max(q.radius, std::abs(p.x - at.x) + HalfWidthX(*item));
+        }
+    }
+    q.radius = std::min(q.radius, 1.2f);
     q.previous = target_;
     // Slowed down or thrown back she still sees what is just ahead, or she would run blind into
     // the obstacle that threw her.

@@ -35,8 +35,10 @@ struct LaneQuestion {
     float speed = 10.0f;
     float minX = -3.0f;
     float maxX = 3.0f;
-    /// Half the runner's width along x.
+    /// Half the runner's width along x (with the line she pushes, as wide as it sways).
     float radius = 0.35f;
+    /// How far ahead of her the line she pushes reaches: things that far off are met now.
+    float lead = 0.0f;
     /// The lane chosen last, kept unless another is clearly better.
     float previous = 0.0f;
 };

@@ -15,13 +15,14 @@ struct Rule {
     ThingKind kind;
 };
 
-// The track's pieces by registered type. Hurdles, speed pads, coins and the candidate fathers
-// are items too: run into the good ones, keep clear of the bad ones.
+// The track's pieces by registered type. Hurdles, speed pads, coins, keys and the candidate
+// fathers are items too: run into the good ones, keep clear of the bad ones.
 constexpr Rule kRules[] = {
     {"Pickable", ThingKind::Item},        {"Hurdle", ThingKind::Item},          {"Booster", ThingKind::Item},
     {"DadData", ThingKind::Item},         {"cashPick", ThingKind::Item},        {"BridePickable", ThingKind::Item},
     {"BabyOutfitPickable", ThingKind::Item}, {"Civillian", ThingKind::Item},    {"CareerPickable", ThingKind::Item},
     {"Pickable_Gem", ThingKind::Item},    {"PickableCrown", ThingKind::Item},   {"Pickable_Decore", ThingKind::Item},
+    {"Key", ThingKind::Item},
     {"GatesHandler", ThingKind::Doors},   {"DecoreWall", ThingKind::Doors},     {"FinishLine", ThingKind::Finish},
 };
 
@@ -87,6 +88,7 @@ void TrackReader::Gather(engine::World& world) {
                     e.goodness = old.goodness;
                     e.goodnessKnown = old.goodnessKnown;
                     e.spent = old.spent;
+                    e.halfWidth = old.halfWidth;
                 }
             fresh.push_back(std::move(e));
         }
@@ -107,6 +109,7 @@ float TrackReader::ItemGoodness(engine::World& world, const engine::GameObject& 
     if (type == "Booster") return NameOf(*item, "boostType") == "slow" ? -1.0f : 1.0f;
     if (type == "DadData") return GoodnessOfType(NameOf(*item, "type"));
     if (type == "cashPick") return IntOf(*item, "value") > 0 ? 1.0f : 0.0f;
+    if (type == "Key") return 1.0f;
     // Robbing a civilian fills the meter a little but sets it on her heels, and a catch ends the run.
     if (type == "Civillian") return -1.0f;
     // A career item is good once its career is the one chosen at the gates.
@@ -160,11 +163,16 @@ bool TrackReader::Describe(engine::World& world, Entry& entry, TrackThing& out) 
                 entry.goodnessKnown = true;
             }
             out.goodness = entry.goodness;
-            // An item whose colliders are all off has had its effect (or its choice was made).
+            // An item whose colliders are all off has had its effect (or its choice was made). One
+            // that hurts may only be resting after a knock: it is still kept clear of, as wide as
+            // it was, or she would wait in it until it wakes and throws her back again.
             out.halfWidth = HalfWidthX(*object);
-            if (out.halfWidth <= 0.0f) {
+            if (out.halfWidth > 0.0f) {
+                entry.halfWidth = out.halfWidth;
+            } else {
                 entry.spent = true;
-                return false;
+                if (entry.goodness >= 0.0f || entry.halfWidth <= 0.0f) return false;
+                out.halfWidth = entry.halfWidth;
             }
             out.spent = entry.spent;
             return true;
@@ -221,7 +229,9 @@ const std::vector<TrackThing>& TrackReader::Read(engine::World& world, double no
 void TrackReader::NoteKnockBack(float from, float to) {
     for (Entry& entry : entries_) {
         engine::GameObject* object = entry.object.get();
-        if (entry.kind != ThingKind::Item || !object) continue;
+        // Only something that hurts throws her back: the gems and coins beside it are not to
+        // blame, and keeping clear of them too can leave no way past.
+        if (entry.kind != ThingKind::Item || !object || (entry.goodnessKnown && entry.goodness > 0.0f)) continue;
         const float z = object->transform().position().z;
         // What she carries ahead of her (a gem, a stack) meets things a few metres before she does.
         if (z >= to && z <= from + 4.0f) entry.spent = true;

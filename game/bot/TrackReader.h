@@ -63,6 +63,8 @@ private:
         /// Its colliders were seen off, or it threw her back: it has had its effect, even if it
         /// is live again.
         bool spent = false;
+        /// Its reach along x when its colliders were last seen on.
+        float halfWidth = 0.0f;
     };
     void Gather(engine::World& world);
     float ItemGoodness(engine::World& world, const engine::GameObject& object, const std::string& type) const;

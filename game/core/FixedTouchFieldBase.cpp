@@ -3,8 +3,8 @@
 
 namespace game {
 
-bool FixedTouchFieldBase::Pressed = false;
-bool FixedTouchFieldBase::Flag = false;
+engine::WorldLocal<bool> FixedTouchFieldBase::Pressed{false};
+engine::WorldLocal<bool> FixedTouchFieldBase::Flag{false};
 
 void FixedTouchFieldBase::OnPointerDown(const engine::PointerEvent&) { Pressed = true; }
 void FixedTouchFieldBase::OnPointerUp(const engine::PointerEvent&) { Pressed = false; }

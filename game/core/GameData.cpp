@@ -91,6 +91,8 @@ int GameData::MotherType() {
 void GameData::SetMotherType(int value) { Write("MotherType", value); }
 int GameData::MotherClothType() { return Counter("MotherClothType"); }
 void GameData::SetMotherClothType(int value) { Write("MotherClothType", value); }
+int GameData::Keys() { return std::clamp(Read("Keys", 0), 0, kMaxKeys); }
+void GameData::SetKeys(int value) { Write("Keys", std::clamp(value, 0, kMaxKeys)); }
 
 std::string GameData::SubLevelKey() { return "SubLvlNo" + std::to_string(LevelNo()); }
 std::string GameData::VisibleSubLevelKey() { return "VisibleSubLvlNo" + std::to_string(LevelNo()); }

@@ -53,6 +53,12 @@ public:
     /// Default 0.
     static int MotherClothType();
     static void SetMotherClothType(int value);
+    /// "Keys": chest-room keys held, 0 to kMaxKeys; writes outside that range store the nearest
+    /// end, and a damaged value reads the same way. Default 0.
+    static int Keys();
+    static void SetKeys(int value);
+    /// Keys the key bar holds, and what one visit to the chest room takes.
+    static constexpr int kMaxKeys = 3;
 
     /// The int under `key` (or `defaultValue`), brought into `lo`..`hi`: a stored value outside
     /// is replaced in the store by the nearest bound and reported once (the repaired value is

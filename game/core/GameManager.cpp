@@ -44,7 +44,7 @@ void ReportLevel(const char* customSuffix, engine::ProgressionStatus status, con
 
 }  // namespace
 
-engine::Ref<GameManager> GameManager::Instance;
+engine::WorldLocal<engine::Ref<GameManager>> GameManager::Instance;
 
 void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
     if (engine::GameObject* o = object.get()) o->SetActive(shown);

@@ -20,6 +20,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/core/WorldLocal.h"
 #include "game/core/LevelParts.h"
 #include "game/core/LevelProperty.h"
 #include "game/core/LevelType.h"
@@ -56,7 +57,7 @@ class EndingSpin;
 class GameManager : public engine::Component {
 public:
     /// The controller of the open scene; null between scenes.
-    static engine::Ref<GameManager> Instance;
+    static engine::WorldLocal<engine::Ref<GameManager>> Instance;
     /// Registers the open scene's controller if none is registered yet. Components that may run
     /// before the controller's own set-up call it before using Instance.
     static void SetInstance();

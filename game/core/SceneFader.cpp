@@ -11,7 +11,7 @@
 
 namespace game {
 
-engine::Ref<SceneFader> SceneFader::Instance;
+engine::WorldLocal<engine::Ref<SceneFader>> SceneFader::Instance;
 
 void SceneFader::Start() {
     if (Instance && Instance.get() != this) {

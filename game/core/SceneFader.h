@@ -9,6 +9,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/core/WorldLocal.h"
 
 namespace engine {
 template <class C>
@@ -22,7 +23,7 @@ namespace game {
 class SceneFader : public engine::Component {
 public:
     /// The fader in use, once one has run; it survives scene loads.
-    static engine::Ref<SceneFader> Instance;
+    static engine::WorldLocal<engine::Ref<SceneFader>> Instance;
 
     /// Full-screen image over everything; set to black at the fade's opacity. It takes pointers
     /// while it covers the screen, so that no tap lands during a scene change.

@@ -34,7 +34,7 @@ void SetStallShown(const engine::Ref<Stall>& stall, bool shown) {
 
 }  // namespace
 
-engine::Ref<IdleManager> IdleManager::Instance;
+engine::WorldLocal<engine::Ref<IdleManager>> IdleManager::Instance;
 
 int IdleManager::UnlockCount() { return GameData::ReadInRange(kUnlockCountKey, 0, 0, INT_MAX); }
 

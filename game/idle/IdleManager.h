@@ -15,6 +15,7 @@
 #include "engine/core/Ref.h"
 #include "engine/render/Material.h"
 #include "engine/tween/Curve.h"
+#include "engine/core/WorldLocal.h"
 
 namespace engine {
 template <class C>
@@ -30,7 +31,7 @@ class Stall;
 class IdleManager : public engine::Component {
 public:
     /// The market in use: the first one that ran; null again once its scene has gone.
-    static engine::Ref<IdleManager> Instance;
+    static engine::WorldLocal<engine::Ref<IdleManager>> Instance;
 
     /// Coins a visit starts with at least.
     static constexpr int kCoinFloor = 1000;

@@ -33,6 +33,7 @@ void ChestBoxController::OnEnable() {
     // A new roll is a new set of chests: the ones opened last time shut again.
     ResetChests();
     opened_.assign(m_Chests.size(), false);
+    ShowHeldKeys();
     grow_.Kill();
     grow_ = engine::Tweens::DoScale(gameObject(), 1.0f, 0.2f);
     // Routines ended when the panel was hidden; with no key left the way out must come back.
@@ -60,7 +61,13 @@ void ChestBoxController::GiveKeys(int /*keys*/) {
 }
 
 void ChestBoxController::ResetKeys() {
-    for (const auto& key : AllKeys) SetShown(key, true);
+    GameData::SetKeys(static_cast<int>(AllKeys.size()));
+    ShowHeldKeys();
+}
+
+void ChestBoxController::ShowHeldKeys() {
+    const int held = GameData::Keys();
+    for (std::size_t i = 0; i < AllKeys.size(); ++i) SetShown(AllKeys[i], static_cast<int>(i) < held);
 }
 
 void ChestBoxController::ResetChests() {
@@ -117,14 +124,14 @@ void ChestBoxController::ChestClick(int i) {
     }
     if (opened_.size() != m_Chests.size()) opened_.resize(m_Chests.size(), false);
     if (IsOpened(i)) return;
-    // The last shown key goes, so the row empties from its end.
-    auto key = std::find_if(AllKeys.rbegin(), AllKeys.rend(), [](const auto& k) { return k && k->activeSelf(); });
-    if (key == AllKeys.rend()) return;
-    (*key)->SetActive(false);
+    if (GameData::Keys() <= 0 || KeysLeft() == 0) return;
     opened_[static_cast<std::size_t>(i)] = true;
 
+    // Coins before the key: a stop between the two writes favours the player.
     const long long total = static_cast<long long>(GameData::Coins()) + CashPrice[static_cast<std::size_t>(i)];
     GameData::SetCoins(static_cast<int>(std::clamp(total, 0LL, static_cast<long long>(INT_MAX))));
+    GameData::SetKeys(GameData::Keys() - 1);
+    ShowHeldKeys();  // the row empties from its end
 
     StartRoutine(OpenChest(i));
     if (CoinsGenerator* generator = coinGen.get()) {

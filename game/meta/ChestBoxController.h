@@ -2,12 +2,13 @@
 // panel is shown, a row of keys, a claim control that refills the keys after a rewarded ad, and
 // a close control.
 //
-// A round: every shown key opens one chest. Tapping a closed chest spends the last shown key,
-// banks the chest's amount at once (through GameData, so closing the panel loses nothing),
-// shows the open chest and flies coins. With the last key spent, the claim control comes up
-// after 1.5 s and the close control 3 s later; once every chest is open the final close shows
-// too. Reopening rolls new amounts on closed chests; the keys stay as they were. Nothing of the
-// room itself is saved.
+// The key icons show the keys held (GameData::Keys, taken on the tracks): every held key opens
+// one chest. Tapping a closed chest banks the chest's amount and then spends a key, both in the
+// save at once (so closing the panel, or the game stopping, loses nothing: a stop between the
+// two writes leaves the key unspent, never the coins unpaid), shows the open chest and flies
+// coins. With the last key spent, the claim control comes up after 1.5 s and the close control
+// 3 s later; once every chest is open the final close shows too. Reopening rolls new amounts on
+// closed chests. The rolled amounts are not saved.
 #pragma once
 
 #include <string>
@@ -51,7 +52,7 @@ public:
     std::vector<int> CashPrice;
     /// The chests, nine at most; a tenth and later ones get no amount and do not open.
     std::vector<Chests> m_Chests;
-    /// The key icons; a shown icon is a key still to spend.
+    /// The key icons; the first GameData::Keys() of them are shown, one per key still to spend.
     std::vector<engine::Ref<engine::GameObject>> AllKeys;
     /// Rolled amounts lie in minAmount .. maxAmount - 1 (minAmount alone when the range is empty).
     /// 100 and 1000 by default.
@@ -68,13 +69,13 @@ public:
     /// Rewarded placement of the claim control. "ChestRoom_Claim" by default.
     std::string ClaimPlacement = "ChestRoom_Claim";
 
-    /// Hides the claim and close controls and shows every key (the count is not used).
+    /// Hides the claim and close controls and fills every key slot (the count is not used).
     void GiveKeys(int keys);
-    /// Shows every key icon.
+    /// Fills every key slot: as many keys held as there are icons (GameData::kMaxKeys at most).
     void ResetKeys();
     /// Every chest shut: open image hidden, closed image shown.
     void ResetChests();
-    /// The claim's reward: every key shown, the claim control and the coin fly-out hidden.
+    /// The claim's reward: every key slot filled, the claim control and the coin fly-out hidden.
     void Claim_RewardSuccess();
     /// Asks for the claim's rewarded ad; Claim_RewardSuccess runs when it pays out.
     void ClaimClick();
@@ -83,7 +84,7 @@ public:
     /// Opens chest `i` with a key, when one is left and the chest is shut.
     void ChestClick(int i);
 
-    /// Key icons still shown.
+    /// Key icons still shown: the keys held, as far as the icons go.
     int KeysLeft() const;
     /// Chest `i` has been opened since the panel was last shown.
     bool IsOpened(int i) const;
@@ -97,6 +98,7 @@ private:
     engine::Routine OpenChest(int i);
     engine::Routine ShowControls();
     void Roll();
+    void ShowHeldKeys();
 
     std::vector<bool> opened_;
     engine::Tween grow_;

@@ -3,11 +3,13 @@
 #include "engine/data/Reflection.h"
 #include "game/meta/CashPick.h"
 #include "game/meta/ChestBoxController.h"
+#include "game/meta/ChestRoomEntry.h"
 #include "game/meta/CoinsGenerator.h"
 #include "game/meta/KeyBar.h"
 #include "game/meta/LevelHud.h"
 #include "game/meta/MoveCoins.h"
 #include "game/meta/UIUpdate.h"
+#include "game/meta/UpgradeEffects.h"
 #include "game/meta/Upgrading.h"
 
 namespace game {
@@ -27,6 +29,10 @@ void RegisterMetaTypes() {
         engine::RegisterComponent<Key>("Key");
         engine::RegisterStruct<UpgradeThing>("UpgradeThing");
         engine::RegisterComponent<Upgrading>("Upgrading");
+        engine::RegisterComponent<SpeedUpgrade>("SpeedUpgrade");
+        engine::RegisterComponent<IncomeUpgrade>("IncomeUpgrade");
+        engine::RegisterComponent<MagnetUpgrade>("MagnetUpgrade");
+        engine::RegisterComponent<ChestRoomEntry>("ChestRoomEntry");
         return true;
     }();
     (void)done;

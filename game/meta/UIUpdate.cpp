@@ -10,7 +10,7 @@
 
 namespace game {
 
-int UIUpdate::oldvalue = 0;
+engine::WorldLocal<int> UIUpdate::oldvalue{0};
 
 void UIUpdate::Show(int value) {
     lastVisible = value;
@@ -33,7 +33,8 @@ void UIUpdate::Update() {
     if (t <= 1.0f) {
         t += dt;
         const float factor = std::clamp(t * Speed, 0.0f, 1.0f);
-        const double counted = oldvalue + (static_cast<double>(n) - oldvalue) * factor;
+        const double from = oldvalue;
+        const double counted = from + (static_cast<double>(n) - from) * factor;
         const int v = static_cast<int>(std::trunc(counted));
         if (v - lastVisible > threshold) Show(v);
     }

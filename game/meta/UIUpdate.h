@@ -9,6 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/WorldLocal.h"
 
 namespace engine {
 template <class C>
@@ -31,7 +32,7 @@ public:
     int threshold = 50;
 
     /// Shared by all counters, 0 at start-up.
-    static int oldvalue;
+    static engine::WorldLocal<int> oldvalue;
 
     // Counting state of this counter.
     /// Seconds of start delay left.

@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/ads/AdsManager.h"
 #include "game/core/GameData.h"
+#include "game/meta/UpgradeEffects.h"
 #include "game/services/SoundManager.h"
 
 namespace game {
@@ -48,12 +49,14 @@ int UpgradeThing::StoredLevel(const std::string& name) {
 }
 
 int UpgradeThing::RaiseStoredLevel(const std::string& name) {
-    const int level = std::min(StoredLevel(name) + 1, kMaxLevel);
+    const int level = std::min(StoredLevel(name) + 1, UpgradeEffect::TopLevel(name, kMaxLevel));
     engine::Platform::Store().SetInt(Key(name), level);
     return level;
 }
 
-bool UpgradeThing::CanBuyWithCoins() const { return Level() <= 1 && GameData::Coins() >= Cost(); }
+bool UpgradeThing::CanBuyWithCoins() const { return Level() <= 1 && !AtMaxLevel() && GameData::Coins() >= Cost(); }
+
+int UpgradeThing::TopLevel() const { return UpgradeEffect::TopLevel(Name, kMaxLevel); }
 
 void UpgradeThing::BuyBtn(Upgrading* owner, int index) {
     obj = owner;
@@ -98,11 +101,11 @@ void UpgradeThing::Upgrade() {
 void UpgradeThing::UpdateUI() {
     const int level = Level();
     const bool byCoins = level < 2 && GameData::Coins() >= Cost();
-    const bool more = level < kMaxLevel;
+    const bool more = !AtMaxLevel();
     SetShown(coinsBtn, more && byCoins);
     SetShown(VideoBtn, more && !byCoins);
     if (engine::Text* text = lvl.get()) text->text = "Lvl." + std::to_string(level);
-    if (engine::Text* text = Coins.get()) text->text = std::to_string(Cost());
+    if (engine::Text* text = Coins.get()) text->text = more ? std::to_string(Cost()) : "Max";
 }
 
 void UpgradeThing::Reflect(engine::TypeBuilder<UpgradeThing>& t) {

@@ -57,7 +57,7 @@ struct UpgradeThing {
     /// (a damaged save) reads as the nearest end, so it can neither make the cost negative nor
     /// overflow it.
     static int StoredLevel(const std::string& name);
-    /// Stores one level more for `name` (kept at kMaxLevel at most); returns the new level.
+    /// Stores one level more for `name` (kept at its top level at most); returns the new level.
     static int RaiseStoredLevel(const std::string& name);
 
     int Level() const { return StoredLevel(Name); }
@@ -65,19 +65,23 @@ struct UpgradeThing {
     int Cost() const { return Level() * kCostPerLevel; }
     /// Coins pay only for the first upgrade, and only with the whole cost at hand.
     bool CanBuyWithCoins() const;
-    bool AtMaxLevel() const { return Level() >= kMaxLevel; }
+    /// The level beyond which buying adds nothing: the top of the upgrade's effect
+    /// (UpgradeEffect::TopLevel), kMaxLevel for a name without one.
+    int TopLevel() const;
+    bool AtMaxLevel() const { return Level() >= TopLevel(); }
 
     /// Buys with coins when the first upgrade is affordable, else asks for a rewarded ad
     /// ("MenuUpgrade_" + Name) whose reward is BuyWithVideo. `index` is this entry's place in
     /// the owner's list, which the reward uses to find the entry again when it arrives. Nothing
-    /// happens at the highest level.
+    /// happens at the top level.
     void BuyBtn(Upgrading* owner, int index);
     /// Pays the cost, upgrades and reports ("Upgrade", Name, "Coins"). Nothing unless
     /// CanBuyWithCoins.
     void BuyWithCoins();
     /// The ad's reward: upgrades and reports ("Upgrade", Name, "Video").
     void BuyWithVideo();
-    /// Shows the control that buys the next level and the level and cost texts.
+    /// Shows the control that buys the next level and the level and cost texts; at the top level
+    /// neither control, and "Max" for the cost.
     void UpdateUI();
 
     static void Reflect(engine::TypeBuilder<UpgradeThing>& t);

@@ -12,13 +12,14 @@ namespace game {
 void SpawnObj::Start() { Spawn(); }
 
 void SpawnObj::Destroy() {
-    if (engine::GameObject* copy = spawned_.get()) engine::DestroyImmediate(copy);
-    spawned_.reset();
+    for (const engine::Ref<engine::GameObject>& copy : copies_)
+        if (engine::GameObject* o = copy.get()) engine::DestroyImmediate(o);
+    copies_.clear();
 }
 
 void SpawnObj::Place(const engine::GameObject& original, float raise) {
     const glm::vec3 at = transform().position() + glm::vec3(0.0f, raise, 0.0f);
-    spawned_ = engine::Instantiate(original, at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), &transform());
+    copies_.emplace_back(engine::Instantiate(original, at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), &transform()));
 }
 
 void SpawnObj::Spawn() {

@@ -2,6 +2,8 @@
 // or a ramp reward at its own place when the level loads, and again on every Spawn.
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -31,13 +33,13 @@ public:
     Prop prop = Prop::DanceProp;
     RampReward reward = RampReward::Car;
 
-    /// Removes the copy made before, then copies every matching row's template under this
-    /// spawner, with no rotation. The last copy made is the one the next call removes.
+    /// Removes the copies made before, then copies every matching row's template under this
+    /// spawner, with no rotation.
     void Spawn();
-    /// Removes the copy made last, at once.
+    /// Removes the copies of the last spawn, at once.
     void Destroy();
     /// The copy made last, while it exists.
-    engine::GameObject* spawned() const { return spawned_.get(); }
+    engine::GameObject* spawned() const { return copies_.empty() ? nullptr : copies_.back().get(); }
 
     void Start() override;
 
@@ -46,7 +48,8 @@ public:
 private:
     void Place(const engine::GameObject& original, float raise);
 
-    engine::Ref<engine::GameObject> spawned_;
+    // Every copy of the last spawn (one per matching row), so that Destroy and a new spawn leave none behind.
+    std::vector<engine::Ref<engine::GameObject>> copies_;
 };
 
 }  // namespace game

@@ -6,11 +6,11 @@
 
 namespace game {
 
-glm::vec2 FixedTouchField::TouchDist{0.0f};
+engine::WorldLocal<glm::vec2> FixedTouchField::TouchDist{glm::vec2(0.0f)};
 
 glm::vec2 FixedTouchField::NormTouchDist() {
     const engine::ScreenSize screen = engine::Screen::size();
-    return TouchDist / glm::vec2(static_cast<float>(screen.width), static_cast<float>(screen.height));
+    return TouchDist.value() / glm::vec2(static_cast<float>(screen.width), static_cast<float>(screen.height));
 }
 
 namespace {

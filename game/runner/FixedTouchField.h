@@ -21,7 +21,7 @@ class FixedTouchField : public FixedTouchFieldBase {
 public:
     /// Screen pixels the finger moved during the last physics step (x right, y down); (0, 0)
     /// while not pressed.
-    static glm::vec2 TouchDist;
+    static engine::WorldLocal<glm::vec2> TouchDist;
     /// TouchDist as fractions of the screen width and height.
     static glm::vec2 NormTouchDist();
 

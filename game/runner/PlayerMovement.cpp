@@ -184,9 +184,17 @@ engine::Routine PlayerMovement::Boost(float time, float val) {
     if (engine::Animator* baby = BabyAnim.get()) baby->speed = 1.0f;
 }
 
+// A knock that comes while an earlier one is still underway recovers to the speed the first one
+// found: taking the speed of the moment would leave her slower with every knock, crawling after
+// a few in a row.
 engine::Routine PlayerMovement::KnockBack() {
     constexpr float kPushedBack = -3.0f;
-    const float recovery = ForwordSpeed;
+    if (knocks_++ == 0) knockRecovery_ = ForwordSpeed;
+    const float recovery = knockRecovery_;
+    struct Done {
+        int& knocks;
+        ~Done() { --knocks; }  // also when the routine ends early with its object
+    } done{knocks_};
     float t = 0.0f;
     while (t < 1.0f) {
         t += engine::Time::deltaTime() * 10.0f;

@@ -177,6 +177,8 @@ private:
     CamFollow* FollowCamera() const;
 
     float sideVelocity_ = 0.0f;  // smoothing state of DesireMoveDir.x, kept between steps
+    int knocks_ = 0;             // knock-backs underway
+    float knockRecovery_ = 0.0f; // the speed the first of them found
     engine::Ref<engine::Animator> fallWatched_;
     engine::Event<const std::string&>::Token fallToken_ = 0;
 };

@@ -24,9 +24,9 @@ engine::Routine HideAfter(engine::Ref<engine::GameObject> holder, float seconds)
 
 }  // namespace
 
-engine::Ref<ParticleManager> ParticleManager::Instance;
+engine::WorldLocal<engine::Ref<ParticleManager>> ParticleManager::Instance;
 
-void ParticleManager::Awake() { ClaimPersistentInstance(Instance, *this); }
+void ParticleManager::Awake() { ClaimPersistentInstance(Instance.value(), *this); }
 
 void ParticleManager::OnDestroy() {
     if (Instance.get() == this) Instance.reset();

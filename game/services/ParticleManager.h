@@ -13,6 +13,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/WorldLocal.h"
 
 namespace engine {
 template <class C>
@@ -45,7 +46,7 @@ struct ParticleClass {
 class ParticleManager : public engine::Component {
 public:
     /// The manager of the run, once one has woken; it survives scene loads.
-    static engine::Ref<ParticleManager> Instance;
+    static engine::WorldLocal<engine::Ref<ParticleManager>> Instance;
 
     /// The effect table, in lookup order; the first entry of a type serves it.
     std::vector<ParticleClass> particleData;

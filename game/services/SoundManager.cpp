@@ -21,7 +21,7 @@ float SoundSwitch() { return static_cast<float>(GameData::SoundVolume()); }
 
 }  // namespace
 
-engine::Ref<SoundManager> SoundManager::Instance;
+engine::WorldLocal<engine::Ref<SoundManager>> SoundManager::Instance;
 
 // --- players ---
 
@@ -57,7 +57,7 @@ void AudioPlayer::PlayOneShot(const std::string& clip, float volume) const {
 // --- manager ---
 
 void SoundManager::Awake() {
-    if (!ClaimPersistentInstance(Instance, *this)) return;
+    if (!ClaimPersistentInstance(Instance.value(), *this)) return;
     for (const SoundClass& entry : soundData)
         if (!entry.clip.empty() && !engine::Audio::Get().HasClip(entry.clip))
             engine::Log::Warning(engine::Concat("SoundManager on '", transform().path(), "': no clip named '", entry.clip,

@@ -13,6 +13,7 @@
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/WorldLocal.h"
 
 namespace engine {
 template <class C>
@@ -81,7 +82,7 @@ private:
 class SoundManager : public engine::Component {
 public:
     /// The manager of the run, once one has woken; it survives scene loads.
-    static engine::Ref<SoundManager> Instance;
+    static engine::WorldLocal<engine::Ref<SoundManager>> Instance;
 
     /// The sound table, in lookup order. Several entries of one type take turns.
     std::vector<SoundClass> soundData;

@@ -29,9 +29,6 @@ namespace game {
 
 class GemReference : public StackLineBase {
 public:
-    /// Gap along the track between a gem and the one it follows, in world units.
-    static constexpr float kSpacing = 1.25f;
-
     // --- settings (per scene) ---
     /// The gem she carries; the line follows it. It never joins or leaves the list.
     engine::Ref<GemProperties> MainObj;

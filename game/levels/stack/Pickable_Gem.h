@@ -29,9 +29,6 @@ enum class PickableType {
 
 class Pickable_Gem : public engine::Component {
 public:
-    /// Seconds an obstacle stays off after it cost a gem.
-    static constexpr float kHurdleRest = 1.0f;
-
     PickableType PickType = PickableType::IncreaseGem;
     /// Hide after acting (gem joins and obstacles never hide). False by default.
     bool canDestroy = false;

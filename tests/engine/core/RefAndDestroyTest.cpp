@@ -1,6 +1,8 @@
 // Weak references and the two kinds of destroy.
 #include <gtest/gtest.h>
 
+#include <unordered_set>
+
 #include "tests/support/TestWorld.h"
 
 namespace engine::testing {
@@ -36,6 +38,54 @@ TEST(Ref, AReusedSlotDoesNotReviveOldHandles) {
     for (int i = 0; i < 8; ++i) fresh.emplace_back(tw.Create("New"));
     EXPECT_FALSE(old);
     for (auto& r : fresh) EXPECT_TRUE(r);
+}
+
+TEST(Ref, RefsToDeletedObjectsStayApartInASet) {
+    TestWorld tw;
+    Ref<GameObject> a(tw.Create("A"));
+    Ref<GameObject> b(tw.Create("B"));
+    std::unordered_set<Ref<GameObject>> set{a, b};
+    DestroyImmediate(a.get());
+    DestroyImmediate(b.get());
+    // Equality must agree with the hash, or the set's lookups go wrong once both targets are gone.
+    EXPECT_NE(a, b);
+    EXPECT_EQ(set.count(a), 1u);
+    EXPECT_EQ(set.count(b), 1u);
+    EXPECT_TRUE(a == nullptr) << "a Ref to a deleted object still reads as null";
+}
+
+TEST(Ref, AHandleNamesItsWorldAndNothingCarriesOverToTheNext) {
+    Ref<GameObject> fromFirst;
+    Handle firstHandle;
+    std::uint32_t firstWorld = 0;
+    {
+        TestWorld first;
+        fromFirst = first.Create("First");
+        firstHandle = fromFirst.handle();
+        firstWorld = first.world().id();
+        EXPECT_EQ(firstHandle.world, firstWorld);
+        EXPECT_EQ(first.world().registry().LiveCount(), 1u);
+    }
+    EXPECT_FALSE(fromFirst) << "its world is gone";
+
+    TestWorld second;
+    EXPECT_NE(second.world().id(), firstWorld);
+    EXPECT_EQ(second.world().registry().LiveCount(), 0u) << "a new world starts empty";
+    GameObject* object = second.Create("Second");
+    EXPECT_EQ(object->instanceId(), 1u) << "creation order counts from the world's own start";
+    EXPECT_EQ(object->handle().index, firstHandle.index) << "the same slot of another world";
+    EXPECT_EQ(ObjectRegistry::Resolve(firstHandle), nullptr) << "an old world's handle finds nothing in the new one";
+}
+
+TEST(Ref, TwoLiveWorldsKeepTheirObjectsApart) {
+    TestWorld one;
+    TestWorld two;
+    Ref<GameObject> a(one.world().CreateObject("A"));
+    Ref<GameObject> b(two.world().CreateObject("B"));
+    EXPECT_EQ(a.handle().index, b.handle().index);
+    EXPECT_EQ(a->name(), "A");
+    EXPECT_EQ(b->name(), "B");
+    EXPECT_NE(a, Ref<GameObject>(b));
 }
 
 TEST(Ref, ConvertsBetweenBaseAndDerivedTypes) {

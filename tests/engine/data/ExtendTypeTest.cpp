@@ -61,5 +61,18 @@ TEST_F(ExtendTypeTest, AnUnregisteredTypeIsNotExtended) {
     EXPECT_FALSE(ExtendType<Stray>([](TypeBuilder<Stray>& t) { t.Field("n", &Stray::n); }));
 }
 
+// A derived type whose base was never registered would read none of the base's fields.
+struct NeverRegisteredBase : Component {
+    int a = 0;
+};
+struct DerivedOfUnregistered : NeverRegisteredBase {
+    static void Reflect(TypeBuilder<DerivedOfUnregistered>& t) { t.Inherit<NeverRegisteredBase>(); }
+};
+
+TEST(Inherit, AnUnregisteredBaseStopsTheRegistration) {
+    EXPECT_THROW(RegisterComponent<DerivedOfUnregistered>("DerivedOfUnregistered"), std::logic_error);
+    EXPECT_EQ(TypeRegistry::Instance().Find("DerivedOfUnregistered"), nullptr);
+}
+
 }  // namespace
 }  // namespace engine::testing

@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"unknown tag", R"({"name": "A", "tag": "Villain"})", "unknown tag 'Villain'"},
         BadCase{"unknown layer", R"({"name": "A", "layer": "Sky"})", "unknown layer \"Sky\""},
         BadCase{"unknown object key", R"({"name": "A", "colour": "red"})", "field 'colour': unknown object key"},
-        BadCase{"missing template", R"({"name": "A", "template": "Props/Nothing"})", "template 'Props/Nothing' could not be loaded"},
+        BadCase{"template that is not a path", R"({"name": "A", "template": 7})", "field 'template': expected a resource path"},
         BadCase{"event method that does not exist",
                 R"({"name": "A", "components": [{"type": "Door", "onOpen": [{"target": "A", "component": "Door", "method": "Slam"}]}]})",
                 "Door has no method 'Slam'"},
@@ -131,6 +131,21 @@ TEST_F(ObjectReaderTest, AwakeSeesResolvedReferences) {
     auto roots = Build(R"([{"name": "A", "components": [{"type": "Probe", "target": "Z"}]}, {"name": "Z"}])");
     ASSERT_EQ(roots.size(), 2u);
     EXPECT_EQ(roots[0]->GetComponent<Probe>()->seen, "Z");
+}
+
+TEST_F(ObjectReaderTest, AMissingTemplateIsAWarningAndTheRestOfTheFileLoads) {
+    LogCapture log;
+    std::string errors;
+    auto roots = Build(R"([{"name": "Track", "children": [
+                             {"name": "Tree", "template": "Props/Nothing", "position": [2, 0, 5]},
+                             {"name": "Gate", "components": [{"type": "Door", "speed": 3}]}]}])", &errors);
+    ASSERT_EQ(roots.size(), 1u) << errors;
+    ASSERT_EQ(roots[0]->transform().childCount(), 2u);
+    const GameObject& stand = roots[0]->transform().GetChild(0)->gameObject();
+    EXPECT_EQ(stand.name(), "Tree") << "something stands where the template was meant to";
+    EXPECT_EQ(stand.transform().localPosition(), glm::vec3(2, 0, 5));
+    EXPECT_TRUE(log.Contains("object 'Track/Tree': field 'template': template 'Props/Nothing' could not be loaded"))
+        << log.Joined();
 }
 
 TEST_F(ObjectReaderTest, TemplateCopiesArePatchedByTheirEntry) {

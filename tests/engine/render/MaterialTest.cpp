@@ -172,6 +172,18 @@ TEST_F(MaterialFileTest, SceneDataNamesMaterialsByPathOrInline) {
 namespace engine::testing {
 namespace {
 
+TEST_F(MaterialFileTest, AMissingTemplateShowsAMagentaBox) {
+    ObjectReader reader(tw.world(), "track.json");
+    const auto roots = reader.Build(Json::parse(R"({"name": "Tree", "template": "Decor/Nothing"})"),
+                                    tw.world().scenes().activeScene());
+    ASSERT_EQ(roots.size(), 1u) << reader.ErrorText();
+    const auto* box = roots[0]->GetComponent<MeshRenderer>();
+    ASSERT_NE(box, nullptr) << "a placeholder the eye catches";
+    EXPECT_EQ(box->mesh, PrimitiveType::Box);
+    EXPECT_EQ(box->color(), glm::vec4(1, 0, 1, 1));
+    EXPECT_TRUE(log.Contains("Decor/Nothing")) << log.Joined();
+}
+
 TEST_F(MaterialFileTest, EveryRenderComponentLoadsFromSceneData) {
     const Json spec = Json::parse(R"([
         {"name": "Cam", "tag": "MainCamera", "components": [

@@ -145,8 +145,8 @@ TEST_F(AdsManagerTest, ARewardedAdClosedBeforeItsEndGrantsNothing) {
 
 TEST_F(AdsManagerTest, TheStartUpWaitsForTheNetworkInFifteenSecondStepsThenStartsEachServiceInTurn) {
     std::vector<double> primaryAt, mediationAt;
-    const auto p = AdsManager::PrimaryInitialized.Subscribe([&] { primaryAt.push_back(Now()); });
-    const auto m = AdsManager::MediationInitialized.Subscribe([&] { mediationAt.push_back(Now()); });
+    const auto p = AdsManager::PrimaryInitialized.value().Subscribe([&] { primaryAt.push_back(Now()); });
+    const auto m = AdsManager::MediationInitialized.value().Subscribe([&] { mediationAt.push_back(Now()); });
     platform().remoteSettings().StageRemote("NextInterstitialDelay", 12.0);
     ads->PersonalizedAds = false;
     ads->TestAds = true;
@@ -174,8 +174,8 @@ TEST_F(AdsManagerTest, TheStartUpWaitsForTheNetworkInFifteenSecondStepsThenStart
 
     ads->Initialize_AdNetworks();
     tw.RunSeconds(20.0f);
-    AdsManager::PrimaryInitialized.Unsubscribe(p);
-    AdsManager::MediationInitialized.Unsubscribe(m);
+    AdsManager::PrimaryInitialized.value().Unsubscribe(p);
+    AdsManager::MediationInitialized.value().Unsubscribe(m);
     EXPECT_EQ(primaryAt.size(), 1u) << "a second call starts nothing";
     EXPECT_EQ(mediationAt.size(), 1u);
 }

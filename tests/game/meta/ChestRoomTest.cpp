@@ -1,6 +1,6 @@
-// The chest room: amounts rolled each time the panel is shown, the keys that open chests and
+// The chest room: amounts rolled each time the panel is shown, the held keys that open chests and
 // bank their amounts, the controls that come up once the keys are spent, the rewarded claim,
-// closing and reopening, the opening sound and the key bar and track keys.
+// closing and reopening, the opening sound, the key bar and track keys, and the way in.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -62,7 +62,11 @@ std::string RoomJson(int minAmount, int maxAmount) {
 
 class ChestRoomTest : public MetaTest {
 protected:
-    ChestRoomTest() { tw.Create("Ads")->AddComponent<AdsManager>(); }
+    // The player arrives with a full key bar.
+    ChestRoomTest() {
+        tw.Create("Ads")->AddComponent<AdsManager>();
+        GameData::SetKeys(GameData::kMaxKeys);
+    }
 
     ChestBoxController& Room(int minAmount = 100, int maxAmount = 1000) {
         if (!room_) {
@@ -164,6 +168,7 @@ TEST_F(ChestRoomTest, AKeyOpensAChestAndBanksItsAmountAtOnce) {
     Show();
     Room().ChestClick(4);
     EXPECT_EQ(GameData::Coins(), 140) << "banked in the save store";
+    EXPECT_EQ(GameData::Keys(), 2) << "the key is spent in the save store too";
     EXPECT_EQ(Room().KeysLeft(), 2);
     EXPECT_FALSE(Shown("Room/Panel/Keys/Key2")) << "the last key goes first";
     EXPECT_TRUE(Shown("Room/Panel/Chest4/Open"));
@@ -182,6 +187,7 @@ TEST_F(ChestRoomTest, AKeyOpensAChestAndBanksItsAmountAtOnce) {
     Room().ChestClick(1);
     EXPECT_EQ(GameData::Coins(), 340) << "no key left";
     EXPECT_FALSE(Room().IsOpened(1));
+    EXPECT_EQ(GameData::Keys(), 0);
 
     engine::testing::LogCapture log;
     Room().ChestClick(9);
@@ -221,6 +227,7 @@ TEST_F(ChestRoomTest, AReopenedPanelShutsItsChestsAndWithoutKeysOffersTheControl
     EXPECT_FALSE(Shown("Room/Panel/Chest0/Open"));
     EXPECT_FALSE(Room().IsOpened(0));
     EXPECT_EQ(Room().KeysLeft(), 0) << "keys are not given back by closing";
+    EXPECT_EQ(GameData::Keys(), 0);
     tw.RunSeconds(4.6f);
     EXPECT_TRUE(Shown("Room/Panel/Close")) << "the player can always leave";
 }
@@ -270,6 +277,7 @@ TEST_F(ChestRoomTest, TheClaimRefillsTheKeysOnlyWhenItsAdIsWatched) {
         tw.RunSeconds(25.0f);
         EXPECT_EQ(RewardedPlacements(platform()), Strings{"ChestRoom_Claim"});
         EXPECT_EQ(Room().KeysLeft(), c.keys);
+        EXPECT_EQ(GameData::Keys(), c.keys) << "claimed keys are held in the save";
         EXPECT_EQ(Shown("Room/Panel/Claim"), c.claimShown);
         EXPECT_EQ(Shown("Room/Panel/Generator"), c.ad != Ad::Watched) << "the claim hides the fly-out";
         Room().CloseClick();
@@ -309,27 +317,85 @@ TEST_F(ChestRoomTest, TheOpeningSoundPlaysAMomentAfterTheTap) {
     EXPECT_EQ(OneShotSounds(), Strings{"Coin@0.0"}) << "the sound switch silences it";
 }
 
-TEST_F(ChestRoomTest, TheKeyBarStartsEmptyAndHidesLaterAndATrackKeyGoesOnlyForThePlayer) {
-    Build(R"({"name": "Bar", "components": [{"type": "KeyBar", "keys": ["Bar/A", "Bar/B"]}],
-              "children": [{"name": "A"}, {"name": "B"}]})");
+TEST_F(ChestRoomTest, AFewKeysShowAsFewAndWithoutKeysNoChestOpens) {
+    GameData::SetCoins(0);
+    GameData::SetKeys(1);
+    Room(100, 101);
+    Show();
+    EXPECT_EQ(Room().KeysLeft(), 1);
+    EXPECT_TRUE(Shown("Room/Panel/Keys/Key0"));
+    EXPECT_FALSE(Shown("Room/Panel/Keys/Key1"));
+    Room().ChestClick(0);
+    Room().ChestClick(1);
+    EXPECT_EQ(GameData::Coins(), 100);
+    EXPECT_FALSE(Room().IsOpened(1));
+    tw.RunSeconds(4.6f);
+    EXPECT_TRUE(Shown("Room/Panel/Close"));
+}
+
+TEST_F(ChestRoomTest, TheKeyBarShowsTheKeysHeldAndFollowsThemAndHidesLater) {
+    GameData::SetKeys(1);
+    Build(R"({"name": "Bar", "components": [{"type": "KeyBar", "keys": ["Bar/A", "Bar/B", "Bar/C"]}],
+              "children": [{"name": "A"}, {"name": "B"}, {"name": "C"}]})");
     tw.Step();
-    EXPECT_FALSE(Shown("Bar/A"));
+    EXPECT_TRUE(Shown("Bar/A"));
     EXPECT_FALSE(Shown("Bar/B"));
+    GameData::SetKeys(3);
+    tw.Step();
+    EXPECT_TRUE(Shown("Bar/C")) << "a key taken anywhere shows at once";
+    GameData::SetKeys(0);
+    tw.Step();
+    EXPECT_FALSE(Shown("Bar/A")) << "and a spent one goes";
+
     Path("Bar")->GetComponent<KeyBar>()->HideWithDelay(1.0f);
     tw.RunSeconds(0.9f);
     EXPECT_TRUE(Shown("Bar"));
     tw.RunSeconds(0.2f);
     EXPECT_FALSE(Shown("Bar"));
+}
 
+TEST_F(ChestRoomTest, ATrackKeyIsHeldOnceForThePlayerOnlyAndNoneBeyondAFullBar) {
+    GameData::SetKeys(1);
     tw.world().layers().SetTags({"Player"});
     Build(R"([{"name": "Key", "components": [{"type": "BoxCollider", "isTrigger": true}, {"type": "Key"}]},
+              {"name": "Key2", "components": [{"type": "BoxCollider", "isTrigger": true}, {"type": "Key"}]},
+              {"name": "Key3", "components": [{"type": "BoxCollider", "isTrigger": true}, {"type": "Key"}]},
               {"name": "Stranger", "components": [{"type": "BoxCollider"}]},
               {"name": "Runner", "tag": "Player", "components": [{"type": "BoxCollider"}]}])");
+    auto& runner = *Path("Runner")->GetComponent<engine::Collider>();
     Key* key = Path("Key")->GetComponent<Key>();
     key->OnTriggerEnter(*Path("Stranger")->GetComponent<engine::Collider>());
     EXPECT_TRUE(Shown("Key"));
-    key->OnTriggerEnter(*Path("Runner")->GetComponent<engine::Collider>());
+    EXPECT_EQ(GameData::Keys(), 1);
+    key->OnTriggerEnter(runner);
+    key->OnTriggerEnter(runner);  // a second part of her in the same step
     EXPECT_FALSE(Shown("Key"));
+    EXPECT_EQ(GameData::Keys(), 2);
+    Path("Key2")->GetComponent<Key>()->OnTriggerEnter(runner);
+    Path("Key3")->GetComponent<Key>()->OnTriggerEnter(runner);
+    EXPECT_EQ(GameData::Keys(), GameData::kMaxKeys) << "a full bar takes no more";
+    EXPECT_FALSE(Shown("Key3")) << "the key is taken all the same";
+}
+
+struct EntryCase {
+    const char* name;
+    int keys;
+    bool opens;
+};
+
+TEST_F(ChestRoomTest, AFullKeyBarOpensTheChestRoomOnceTheSceneHasFadedIn) {
+    const EntryCase cases[] = {{"full", 3, true}, {"two short of full", 1, false}, {"none", 0, false}};
+    for (const EntryCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameData::SetKeys(c.keys);
+        auto roots = Build(R"([{"name": "Shut", "active": false}, {"name": "Door", "components": [
+            {"type": "ChestRoomEntry", "panel": "Shut", "delay": 1.0}]}])");
+        tw.RunSeconds(0.9f);
+        EXPECT_FALSE(Shown("Shut"));
+        tw.RunSeconds(0.2f);
+        EXPECT_EQ(Shown("Shut"), c.opens);
+        for (engine::GameObject* root : roots) engine::DestroyImmediate(root);
+    }
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ TEST_F(CoinCounterTest, ARiseWithinTheThresholdSwitchesOnceAfterTheCountingSecon
     ASSERT_EQ(changes.size(), 1u) << "no intermediate value is shown";
     EXPECT_EQ(changes[0].value, 1040);
     EXPECT_NEAR(changes[0].time, kDelay + 1.0f, 0.05f);
-    EXPECT_EQ(UIUpdate::oldvalue, 1040);
+    EXPECT_EQ(UIUpdate::oldvalue.value(), 1040);
 }
 
 TEST_F(CoinCounterTest, ARiseIsCountedUpInJumpsOfMoreThanTheThreshold) {
@@ -107,9 +107,9 @@ TEST_F(CoinCounterTest, TheLastCountedTotalIsSharedByLaterCounters) {
     const UIUpdate& first = *Path("First")->GetComponent<UIUpdate>();
     EXPECT_EQ(Shown(first), "700");
     EXPECT_TRUE(Watch(first, 1.3f).empty()) << "the text never leaves the saved total";
-    EXPECT_EQ(UIUpdate::oldvalue, 0) << "not synchronised before Delay + 1 s";
+    EXPECT_EQ(UIUpdate::oldvalue.value(), 0) << "not synchronised before Delay + 1 s";
     Watch(first, 0.3f);
-    EXPECT_EQ(UIUpdate::oldvalue, 700);
+    EXPECT_EQ(UIUpdate::oldvalue.value(), 700);
 
     // A counter of the next scene finds nothing to count.
     engine::DestroyImmediate(Path("First"));

@@ -19,11 +19,9 @@ namespace game::testing {
 MetaTest::MetaTest() {
     engine::RegisterEngineTypes();
     RegisterGameTypes();
-    UIUpdate::oldvalue = 0;  // as at start-up
 }
 
 MetaTest::~MetaTest() {
-    UIUpdate::oldvalue = 0;
     tw.world().Module<engine::Platform>().ads().SetPresenter(nullptr);  // the presenter goes first
 }
 

@@ -166,6 +166,11 @@ TEST_F(PickableTest, AToySpawnerPlacesOneCopyOfEachMatchingTemplateAboveItself) 
     Row(PickableItems::Teddybear, ItemType::Good, 1.0f, ItemTemplate("Big Teddy", PickableItems::Teddybear));
     spawner->Spawn();
     EXPECT_EQ(spawner->transform().childCount(), 2u) << "every matching row spawns";
+    EXPECT_NE(spawner->spawned()->name().find("Big Teddy"), std::string::npos) << "the last copy is the one it names";
+    spawner->Spawn();
+    EXPECT_EQ(spawner->transform().childCount(), 2u) << "spawning again replaces every copy, not just the last";
+    spawner->Destroy();
+    EXPECT_EQ(spawner->transform().childCount(), 0u);
 }
 
 TEST_F(PickableTest, ASpawnerForAnItemMissingFromTheTableSpawnsNothing) {

@@ -115,6 +115,20 @@ TEST_F(SpeedChangeTest, AKnockBackDuringABoostRecoversToTheBoostedSpeedAndTheBoo
     EXPECT_EQ(Speed(), 10.0f) << "the boost's own end was not cancelled";
 }
 
+TEST_F(SpeedChangeTest, KnocksInARowRecoverToTheSpeedBeforeTheFirst) {
+    for (int knock = 0; knock < 4; ++knock) {
+        player->Hurdle(&player->gameObject());
+        tw.RunSeconds(0.7f);  // each one lands while the last is recovering
+    }
+    tw.RunSeconds(1.0f);
+    EXPECT_EQ(Speed(), 10.0f) << "she runs at her speed again, not slower for every knock";
+    player->DoBoost(1.0f, 1.5f);
+    tw.RunSeconds(0.5f);
+    player->Hurdle(&player->gameObject());
+    tw.RunSeconds(1.2f);
+    EXPECT_EQ(Speed(), 15.0f) << "a later knock takes the speed it finds again";
+}
+
 TEST_F(SpeedChangeTest, ASecondSlowDownWhileSlowedOnlyExtendsIt) {
     player->SlowTimer = 0.5f;
     tw.RunSeconds(0.3f);

@@ -35,11 +35,11 @@ TEST_F(TouchFieldTest, DragOfOneStepOnAScreen1080Wide) {
     tw.Step();
     MoveBy(54.0f);
     tw.Step();
-    EXPECT_EQ(FixedTouchField::TouchDist, glm::vec2(54.0f, 0.0f));
+    EXPECT_EQ(FixedTouchField::TouchDist.value(), glm::vec2(54.0f, 0.0f));
     EXPECT_FLOAT_EQ(FixedTouchField::NormTouchDist().x, 0.05f);
 
     tw.Step();
-    EXPECT_EQ(FixedTouchField::TouchDist, glm::vec2(0.0f)) << "a finger held still has not moved this step";
+    EXPECT_EQ(FixedTouchField::TouchDist.value(), glm::vec2(0.0f)) << "a finger held still has not moved this step";
 
     MoveBy(-108.0f, 96.0f);
     tw.Step();
@@ -52,11 +52,11 @@ TEST_F(TouchFieldTest, ReleasingZeroesTheDragAtTheNextStep) {
     tw.Step();
     MoveBy(30.0f);
     tw.Step();
-    ASSERT_EQ(FixedTouchField::TouchDist.x, 30.0f);
+    ASSERT_EQ(FixedTouchField::TouchDist.value().x, 30.0f);
     MoveBy(20.0f);
     Release();
     tw.Step();
-    EXPECT_EQ(FixedTouchField::TouchDist, glm::vec2(0.0f));
+    EXPECT_EQ(FixedTouchField::TouchDist.value(), glm::vec2(0.0f));
 }
 
 TEST_F(TouchFieldTest, WithoutChangeInPosTheDragIsMeasuredFromThePressPoint) {
@@ -64,9 +64,9 @@ TEST_F(TouchFieldTest, WithoutChangeInPosTheDragIsMeasuredFromThePressPoint) {
     Press({200.0f, 1000.0f});
     tw.Step();
     Drag(10.0f, 3);
-    EXPECT_EQ(FixedTouchField::TouchDist, glm::vec2(30.0f, 0.0f));
+    EXPECT_EQ(FixedTouchField::TouchDist.value(), glm::vec2(30.0f, 0.0f));
     tw.Step();
-    EXPECT_EQ(FixedTouchField::TouchDist, glm::vec2(30.0f, 0.0f)) << "still 30 px from where the finger went down";
+    EXPECT_EQ(FixedTouchField::TouchDist.value(), glm::vec2(30.0f, 0.0f)) << "still 30 px from where the finger went down";
 }
 
 TEST_F(TouchFieldTest, OnlyTheFirstFingerSteers) {
@@ -97,7 +97,7 @@ TEST_F(TouchFieldShortFramesTest, MovesOfFramesWithoutAStepCountInTheNextStep) {
     Press();
     tw.Step(8);
     Drag(10.0f, 4);
-    EXPECT_EQ(FixedTouchField::TouchDist, glm::vec2(40.0f, 0.0f)) << "four frames of 10 px make one physics step";
+    EXPECT_EQ(FixedTouchField::TouchDist.value(), glm::vec2(40.0f, 0.0f)) << "four frames of 10 px make one physics step";
 }
 
 }  // namespace

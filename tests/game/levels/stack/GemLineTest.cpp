@@ -3,6 +3,7 @@
 
 #include "engine/physics/Physics.h"
 #include "engine/tween/Tween.h"
+#include "game/levels/stack/StackLine.h"
 #include "tests/game/levels/stack/StackFixture.h"
 
 namespace game::testing {
@@ -32,7 +33,7 @@ TEST_F(GemLineTest, AGemOnTheLaneJoinsAtTheFrontAndBecomesPartOfTheLine) {
     // It rides 1.25 ahead of the carried gem, at its own height.
     Wait(0.5f);
     const glm::vec3 ahead = carried->transform().position();
-    EXPECT_NEAR(o.transform().position().z, ahead.z + GemReference::kSpacing, 1e-4f);
+    EXPECT_NEAR(o.transform().position().z, ahead.z + stack::kSpacing, 1e-4f);
     EXPECT_NEAR(o.transform().position().y, 0.0f, 1e-4f);
 }
 
@@ -41,7 +42,7 @@ TEST_F(GemLineTest, GemsJoinInTheOrderTheyAreReachedEachOneAheadOfTheLast) {
     Wait(0.3f);
     float z = carried->transform().position().z;
     for (GemProperties* gem : Line()) {
-        z += GemReference::kSpacing;
+        z += stack::kSpacing;
         EXPECT_NEAR(gem->transform().position().z, z, 1e-4f) << gem->gameObject().name();
     }
     // A gem of the line that touches a joined one again is not listed twice.
