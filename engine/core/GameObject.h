@@ -55,7 +55,7 @@ public:
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
-        return static_cast<T*>(AddComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+        return static_cast<T*>(AddComponent(Component::Make<T>(std::forward<Args>(args)...)));
     }
     /// Attaches an already made component (the data loader's way); Awake follows the usual rules.
     Component* AddComponent(std::unique_ptr<Component> component);
