@@ -6,16 +6,15 @@
 #include <climits>
 #include <cmath>
 
-#include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "game/core/ClothCatergory.h"
+#include "game/services/Switches.h"
 
 namespace game {
 namespace {
 
 int Read(std::string_view key, int defaultValue) { return engine::Platform::Store().GetInt(key, defaultValue); }
 int Counter(std::string_view key) { return GameData::ReadInRange(key, 0, 0, INT_MAX); }
-int Switch(std::string_view key) { return GameData::ReadInRange(key, 1, 0, 1); }
 void Write(std::string_view key, int value) { engine::Platform::Store().SetInt(key, value); }
 
 // Shortest text that reads back as the same float, without an exponent.
@@ -57,16 +56,7 @@ std::string ShiftAndRound(const std::string& digits, int shift) {
 }  // namespace
 
 int GameData::ReadInRange(std::string_view key, int defaultValue, int lo, int hi) {
-    const int stored = Read(key, defaultValue);
-    if (lo > hi) return stored;  // an empty list: nothing to bring it into
-    const int value = std::clamp(stored, lo, hi);
-    if (value != stored) {
-        const std::string range = hi == INT_MAX ? engine::Concat("below its least value ", lo)
-                                                : engine::Concat("outside ", lo, " to ", hi);
-        engine::Log::Warning(engine::Concat("save: '", key, "' held ", stored, ", ", range, "; it is ", value, " from now on"));
-        Write(key, value);
-    }
-    return value;
+    return engine::ReadIntInRange(engine::Platform::Store(), key, defaultValue, lo, hi);
 }
 
 int GameData::PP() { return ReadInRange("PP", 0, 0, 1); }
@@ -81,17 +71,17 @@ int GameData::VisibleSubLevelNo() { return Counter(VisibleSubLevelKey()); }
 void GameData::SetVisibleSubLevelNo(int value) { Write(VisibleSubLevelKey(), value); }
 int GameData::Coins() { return Counter("Coins"); }
 void GameData::SetCoins(int value) { Write("Coins", std::max(value, 0)); }
-int GameData::Vibration() { return Switch("Vibration"); }
-void GameData::SetVibration(int value) { Write("Vibration", value); }
-int GameData::SoundVolume() { return Switch("SoundVolume"); }
-void GameData::SetSoundVolume(int value) { Write("SoundVolume", value); }
+int GameData::Vibration() { return Switches::Vibration(); }
+void GameData::SetVibration(int value) { Switches::SetVibration(value); }
+int GameData::SoundVolume() { return Switches::SoundVolume(); }
+void GameData::SetSoundVolume(int value) { Switches::SetSoundVolume(value); }
 int GameData::MotherType() {
     return ReadInRange("MotherType", 0, static_cast<int>(ClothCatergory::Evil), static_cast<int>(ClothCatergory::Angel));
 }
 void GameData::SetMotherType(int value) { Write("MotherType", value); }
 int GameData::MotherClothType() { return Counter("MotherClothType"); }
 void GameData::SetMotherClothType(int value) { Write("MotherClothType", value); }
-int GameData::Keys() { return std::clamp(Read("Keys", 0), 0, kMaxKeys); }
+int GameData::Keys() { return ReadInRange("Keys", 0, 0, kMaxKeys); }
 void GameData::SetKeys(int value) { Write("Keys", std::clamp(value, 0, kMaxKeys)); }
 
 std::string GameData::SubLevelKey() { return "SubLvlNo" + std::to_string(LevelNo()); }

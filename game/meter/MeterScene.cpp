@@ -48,6 +48,18 @@ void PlaySound(SoundType sound, float volume) {
     if (SoundManager* manager = SoundManager::Instance.get()) manager->PlayOnShot(sound, volume);
 }
 
+void PickSound(ItemType goodness) {
+    if (goodness == ItemType::Bad)
+        PlaySound(SoundType::Curse3, 1.0f);
+    else
+        PlaySound(SoundType::Pick2, 1.0f);
+}
+
+void AnswerPick(ItemType goodness, float change) {
+    if (InBabyRaise() && change >= 0.0f) return;
+    PickSound(goodness);
+}
+
 void PlayBabyCry(float volume) {
     if (SoundManager* manager = SoundManager::Instance.get()) manager->PlayBabyCry(SoundType::BabyCrying, volume);
 }

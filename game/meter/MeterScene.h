@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "game/core/GameManager.h"
+#include "game/meter/MeterTypes.h"
 #include "game/services/ParticleManager.h"
 #include "game/services/SoundManager.h"
 
@@ -29,6 +30,11 @@ void MoveBar(float val);
 bool DeviceShowsDecoration();
 
 void PlaySound(SoundType sound, float volume);
+/// The answer to a choice at the moment it is made: a chime for a good one, a buzz for a bad one.
+void PickSound(ItemType goodness);
+/// The answer to a pick or a door that moves the bar by `change`. In baby-raise levels the bar
+/// chimes for every rise by itself, so that one stays single.
+void AnswerPick(ItemType goodness, float change);
 void PlayBabyCry(float volume);
 void StopBabyCry();
 /// A one-shot effect where it stands: no parent, no loop, its own rotation and scale.
