@@ -9,7 +9,7 @@
 #include "engine/core/Core.h"
 #include "engine/physics/Physics.h"
 #include "engine/tween/Tween.h"
-#include "game/levels/stack/StackLine.h"
+#include "engine/core/Maths.h"
 
 namespace bench {
 namespace {
@@ -58,7 +58,7 @@ public:
             if (!box) continue;
             const glm::vec3 ahead = lead->transform().position();
             glm::vec3 p = box->transform().position();
-            p.x = game::stack::SmoothDamp(p, {ahead.x, p.y, p.z}, velocities[i], kFollowTime, dt).x;
+            p.x = engine::SmoothDamp(p, {ahead.x, p.y, p.z}, velocities[i], kFollowTime, dt).x;
             p.y = ahead.y;
             p.z = ahead.z + kSpacing;
             box->transform().SetPosition(p);

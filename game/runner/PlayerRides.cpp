@@ -38,10 +38,6 @@ void Swell(engine::GameObject& bag) {
     });
 }
 
-bool Shown(const engine::Ref<engine::GameObject>& object) {
-    const engine::GameObject* o = object.get();
-    return o && o->activeInHierarchy();
-}
 
 void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
     if (engine::GameObject* o = object.get()) o->SetActive(shown);
@@ -194,7 +190,7 @@ engine::Routine PlayerMovement::RocketRide(engine::Ref<engine::GameObject> rocke
 
 void PlayerMovement::DoStealItem(engine::GameObject* pickPocket, ItemType type) {
     if (!pickPocket) return;
-    if (!Shown(Wings))
+    if (!engine::ActiveInHierarchy(Wings))
         if (engine::Animator* baby = BabyAnim.get())
             baby->SetBool(pickPocket->transform().position().x > transform().position().x ? "PickR" : "PickL", true);
     PutObjInBag(pickPocket, type);
@@ -226,7 +222,7 @@ void PlayerMovement::PutObjInBag(engine::GameObject* obj, ItemType type) {
         engine::Tween shrink = engine::Tweens::DoScale(*obj, 0.0f, 1.0f);
         if (!BagItemScale.empty()) shrink.SetEase(BagItemScale);
     }
-    if (!Shown(Wings)) DoBoost(0.3f, 1.2f);
+    if (!engine::ActiveInHierarchy(Wings)) DoBoost(0.3f, 1.2f);
     RunnerCues::Vibrate(50);
     runner::MoveBar(type == ItemType::Good ? kStolenMeter : -kStolenMeter);
 }
