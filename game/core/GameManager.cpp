@@ -101,6 +101,23 @@ void GameManager::ResetLevel() {
     TempTotalCash = level ? level->RewardedCash : 0;
 }
 
+void GameManager::OnLevelContentFailed(LevelProperty& level) {
+    LevelProperty* current = CurrentLevel();
+    if (&level != current) return;
+    const int count = static_cast<int>(Levels.size());
+    const std::string scene = gameObject().scene() ? gameObject().scene()->name() : std::string("this scene");
+    if (++failedLoads_ >= count) {
+        engine::Log::Warning(engine::Concat("'", scene, "': none of its ", count, " levels loads its track"));
+        return;
+    }
+    level.gameObject().SetActive(false);
+    const int next = (GameData::SubLevelNo() + 1) % count;
+    engine::Log::Warning(engine::Concat("level '", level.Path, "' did not load; playing level ", next + 1, " of '", scene,
+                                        "' instead"));
+    GameData::SetSubLevelNo(next);
+    ResetLevel();
+}
+
 void GameManager::Start() {
     if (AdsManager::IsLowMemoryDevice()) {
         SetShown(Clouds, false);
@@ -171,7 +188,7 @@ void GameManager::RestartOnFail() {
 }
 
 void GameManager::LvlComplete(float delayTime) {
-    GameData::SetCoins(GameData::Coins() + TempTotalCash);
+    GameData::SetCoins(SaturatingAdd(GameData::Coins(), TempTotalCash));
     if (coinGenerator) coinGenerator->Generate(nullptr, -1);
     Delay(
         [slot = CounterSlot(), side = IsSideRun()] {
@@ -180,13 +197,13 @@ void GameManager::LvlComplete(float delayTime) {
             // Counters in this order: the scene's own pair moves before LevelNo addresses the next.
             // A side run leaves LevelNo alone, so the cycle goes on where it was, and moves the
             // side runs' turn instead.
-            GameData::SetSubLevelNoAt(slot, GameData::SubLevelNoAt(slot) + 1);
-            GameData::SetVisibleSubLevelNoAt(slot, GameData::VisibleSubLevelNoAt(slot) + 1);
+            GameData::SetSubLevelNoAt(slot, SaturatingAdd(GameData::SubLevelNoAt(slot), 1));
+            GameData::SetVisibleSubLevelNoAt(slot, SaturatingAdd(GameData::VisibleSubLevelNoAt(slot), 1));
             if (side)
-                GameData::SetSideRunNo(GameData::SideRunNo() + 1);
+                GameData::SetSideRunNo(SaturatingAdd(GameData::SideRunNo(), 1));
             else
-                GameData::SetLevelNo(GameData::LevelNo() + 1);
-            GameData::SetVisibleLevelId(GameData::VisibleLevelId() + 1);
+                GameData::SetLevelNo(SaturatingAdd(GameData::LevelNo(), 1));
+            GameData::SetVisibleLevelId(SaturatingAdd(GameData::VisibleLevelId(), 1));
             SceneHandler::SwitchScene(true);
         },
         delayTime);

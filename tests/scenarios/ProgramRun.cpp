@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <fstream>
 
 #include "engine/app/Application.h"
@@ -35,9 +33,12 @@ int ProgramRun::StoredInt(const std::string& key, int fallback) const {
 
 namespace {
 
-ProgramRun RunIn(const std::filesystem::path& dataDir, std::vector<std::string> args,
-                 const std::function<void(engine::World&)>& onStart, const BotOptions& bot) {
+// The program run on `dataDir`, whose temporary folder `folder` holds it (and ends with the last run
+// that shares it).
+ProgramRun RunIn(std::shared_ptr<engine::testing::TempFolder> folder, const std::filesystem::path& dataDir,
+                 std::vector<std::string> args, const std::function<void(engine::World&)>& onStart, const BotOptions& bot) {
     ProgramRun run;
+    run.folder = std::move(folder);
     run.dataDir = dataDir;
     args.insert(args.begin(), "game");
     args.push_back("--data-dir");
@@ -61,14 +62,13 @@ ProgramRun RunIn(const std::filesystem::path& dataDir, std::vector<std::string> 
 
 ProgramRun RunProgram(const std::string& folder, std::vector<std::string> args,
                       const std::function<void(engine::World&)>& onStart, const BotOptions& bot) {
-    // The temporary folder is shared with every other test program running on the machine.
-    const std::filesystem::path dataDir = std::filesystem::path(::testing::TempDir()) / (folder + "-" + std::to_string(getpid()));
-    std::filesystem::remove_all(dataDir);
-    return RunIn(dataDir, std::move(args), onStart, bot);
+    auto temp = std::make_shared<engine::testing::TempFolder>();
+    const std::filesystem::path dataDir = *temp / folder;
+    return RunIn(std::move(temp), dataDir, std::move(args), onStart, bot);
 }
 
 ProgramRun RunProgramAgain(const ProgramRun& earlier, std::vector<std::string> args, const BotOptions& bot) {
-    return RunIn(earlier.dataDir, std::move(args), {}, bot);
+    return RunIn(earlier.folder, earlier.dataDir, std::move(args), {}, bot);
 }
 
 }  // namespace game::testing

@@ -1,11 +1,11 @@
 // `game --headless --autoplay`: the program plays the loop by itself, and every level it starts
 // it also completes, with the counters in the save file moving on with it.
+#include <filesystem>
 #include <fstream>
-
-#include <gtest/gtest.h>
-
 #include <map>
 #include <set>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
@@ -146,6 +146,15 @@ TEST(ProgramScenario, AnHourOfAutoplayFromAFreshSaveMeetsEveryKindAndWalksTheCyc
         EXPECT_GE(run.StoredInt("VisibleSubLvlNo" + std::to_string(slot)), 2)
             << "the save holds game scene " << slot + 1 << "'s counters";
     EXPECT_GE(run.StoredInt("SideRunNo"), 4) << "the side gate took her through all four side runs";
+// Runs of other tests, or of another checkout on the same machine, must never share a save:
+// one soak run once read back another's levels from a fixed /tmp folder.
+TEST(ProgramScenario, EachRunKeepsItsDataInAFolderOfItsOwn) {
+    const ProgramRun first = RunProgram("same-name", {"--headless", "--frames", "2"});
+    const ProgramRun second = RunProgram("same-name", {"--headless", "--frames", "2"});
+    ASSERT_EQ(first.exitCode, 0);
+    ASSERT_EQ(second.exitCode, 0);
+    EXPECT_NE(first.dataDir, second.dataDir);
+    EXPECT_TRUE(std::filesystem::exists(first.dataDir / "save.db")) << "the first run's save is still its own";
 }
 
 }  // namespace
