@@ -146,6 +146,8 @@ TEST(ProgramScenario, AnHourOfAutoplayFromAFreshSaveMeetsEveryKindAndWalksTheCyc
         EXPECT_GE(run.StoredInt("VisibleSubLvlNo" + std::to_string(slot)), 2)
             << "the save holds game scene " << slot + 1 << "'s counters";
     EXPECT_GE(run.StoredInt("SideRunNo"), 4) << "the side gate took her through all four side runs";
+}
+
 // Runs of other tests, or of another checkout on the same machine, must never share a save:
 // one soak run once read back another's levels from a fixed /tmp folder.
 TEST(ProgramScenario, EachRunKeepsItsDataInAFolderOfItsOwn) {

@@ -1,4 +1,6 @@
 // Scene changes through SceneHandler, and the fader that darkens and clears the screen around them.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "engine/ui/Image.h"
@@ -76,7 +78,7 @@ TEST_F(SceneSwitchTest, ReloadOpensADeveloperSceneAgainThoughItHasNoBuildIndex) 
 TEST_F(SceneSwitchTest, TheSideGateOpensTheSideRunsInTurnAndLeavesLevelNoAlone) {
     const std::pair<int, const char*> cases[] = {
         {0, "Wedding Run"}, {1, "Career Run"}, {2, "Baby Makeover"}, {3, "Crown Run"}, {4, "Wedding Run"}, {9, "Career Run"},
-        {-1, "Crown Run"}};  // a damaged count still opens one of the four
+        {-1, "Wedding Run"}};  // a damaged count is read as none done
     for (const auto& [done, scene] : cases) {
         SCOPED_TRACE(::testing::Message() << "side runs done " << done);
         Open("Idle Part");
@@ -87,7 +89,7 @@ TEST_F(SceneSwitchTest, TheSideGateOpensTheSideRunsInTurnAndLeavesLevelNoAlone) 
         ASSERT_GT(FramesUntilSceneChange(), 0);
         EXPECT_EQ(scenes().activeScene().name(), scene);
         EXPECT_EQ(GameData::LevelNo(), 3);
-        EXPECT_EQ(GameData::SideRunNo(), done) << "the turn moves when a side run is completed, not when it opens";
+        EXPECT_EQ(GameData::SideRunNo(), std::max(done, 0)) << "the turn moves when a side run is completed, not when it opens";
     }
 }
 

@@ -332,8 +332,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {{2}, {1}, {}, {}, {0}}},
         WeddingCase{"ASaveFromBeforeTheGroupBitsPutsEveryGroupBack", {{"PreviousSkirt", 1}, {"PreviousHair", 2}},
                     {{1}, {2}, {0}, {0}, {0}}},
-        WeddingCase{"PlacesOutsideTheirListsAreSkipped", {{"PreviousDressGroups", 0b11111}, {"PreviousSkirt", 9}, {"PreviousHair", -2}},
-                    {{}, {}, {0}, {0}, {0}}}),
+        WeddingCase{"PlacesOutsideTheirListsAreReadAsTheNearestPiece",
+                    {{"PreviousDressGroups", 0b11111}, {"PreviousSkirt", 9}, {"PreviousHair", -2}}, {{3}, {0}, {0}, {0}, {0}}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(BrideTest, WithNothingSavedTheWeddingBrideWearsTheLevelsStartSkirtAndNothingElse) {
