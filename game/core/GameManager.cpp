@@ -169,6 +169,8 @@ void GameManager::RestartOnFail() {
 void GameManager::LvlComplete(float delayTime) {
     GameData::SetCoins(GameData::Coins() + TempTotalCash);
     if (coinGenerator) coinGenerator->Generate(nullptr, -1);
+    float wait = delayTime;
+    LevelCompleted.Invoke(TempTotalCash, wait);
     Delay(
         [] {
             PlayCue(SoundType::Win);
@@ -180,7 +182,7 @@ void GameManager::LvlComplete(float delayTime) {
             GameData::SetVisibleLevelId(GameData::VisibleLevelId() + 1);
             SceneHandler::SwitchScene(true);
         },
-        delayTime);
+        wait);
 }
 
 void GameManager::OnFinishLine() {

@@ -32,10 +32,10 @@ int ProgramRun::StoredInt(const std::string& key, int fallback) const {
 }
 
 ProgramRun RunProgram(const std::string& folder, std::vector<std::string> args,
-                      const std::function<void(engine::World&)>& onStart, const BotOptions& bot) {
+                      const std::function<void(engine::World&)>& onStart, const BotOptions& bot, bool again) {
     ProgramRun run;
     run.dataDir = std::filesystem::path(::testing::TempDir()) / folder;
-    std::filesystem::remove_all(run.dataDir);
+    if (!again) std::filesystem::remove_all(run.dataDir);
     args.insert(args.begin(), "game");
     args.push_back("--data-dir");
     args.push_back(run.dataDir.string());

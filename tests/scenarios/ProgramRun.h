@@ -32,9 +32,11 @@ struct ProgramRun {
 };
 
 /// Runs the program with `args` (after the program name) and the bot's hook with `bot`, in a
-/// fresh folder under the test's temporary directory named `folder`. `onStart` sees the world
-/// before the first scene loads.
+/// fresh folder under the test's temporary directory named `folder` (with `again`, in what an
+/// earlier run left there: the same player starting the game once more). `onStart` sees the
+/// world before the first scene loads.
 ProgramRun RunProgram(const std::string& folder, std::vector<std::string> args,
-                      const std::function<void(engine::World&)>& onStart = {}, const BotOptions& bot = {});
+                      const std::function<void(engine::World&)>& onStart = {}, const BotOptions& bot = {},
+                      bool again = false);
 
 }  // namespace game::testing
