@@ -70,7 +70,7 @@ BusyRunner& BuildBusyLevel(engine::World& world, const BusySize& size) {
         const float x = -1.5f + 1.5f * static_cast<float>(i % 3);
         item->transform().SetPosition({x, 1.0f, length * (static_cast<float>(i) + 0.5f) / static_cast<float>(size.items)});
         auto* trigger = item->AddComponent<engine::BoxCollider>();
-        trigger->isTrigger = true;
+        trigger->SetTrigger(true);
         Mesh(*item, engine::PrimitiveType::Sphere, i % 2 ? glm::vec4(0.9f, 0.3f, 0.25f, 1) : glm::vec4(0.25f, 0.8f, 0.35f, 1))
             .radius = 0.4f;
         // Items bob and turn, as pickables on a track do.

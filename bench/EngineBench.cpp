@@ -1,9 +1,12 @@
 // Hot paths of a frame, headless: a busy level's whole frame (with the null renderer gathering
 // what it would draw), trigger dispatch, and tween stepping.
+#include <chrono>
+
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchMain.h"
 #include "bench/BusyLevel.h"
+#include "bench/RunnerWorkload.h"
 #include "engine/core/Core.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -43,7 +46,7 @@ void BM_TriggerDispatch(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     for (int i = 0; i < count; ++i) {
         engine::GameObject* t = world.CreateObject("Trigger");
-        t->AddComponent<engine::BoxCollider>()->isTrigger = true;
+        t->AddComponent<engine::BoxCollider>()->SetTrigger(true);
         t->AddComponent<Counter>();
     }
     engine::GameObject* body = world.CreateObject("Body");
@@ -60,6 +63,43 @@ void BM_TriggerDispatch(benchmark::State& state) {
     state.counters["callbacks"] = benchmark::Counter(2.0 * counter->calls, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_TriggerDispatch)->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMicrosecond);
+
+// The runner workload (bench/RunnerWorkload.h): one iteration is a whole run of 6000 frames in a
+// world built outside the timing. Arguments: triggers, followers.
+void BM_RunnerWorkload(benchmark::State& state) {
+    bench::RunnerWorkloadSize size;
+    size.triggers = static_cast<int>(state.range(0));
+    size.followers = static_cast<int>(state.range(1));
+    double frameSeconds = 0.0;
+    bench::RunnerWorkloadCounts counts;
+    for (auto _ : state) {
+        state.PauseTiming();
+        counts = {};
+        {
+            auto world = std::make_unique<engine::World>();
+            bench::BuildRunnerWorkload(*world, size, counts);
+            state.ResumeTiming();
+            const auto start = std::chrono::steady_clock::now();
+            for (int i = 0; i < bench::kRunnerWorkloadFrames; ++i) world->Step(kFrame);
+            frameSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["us/frame"] = 1e6 * frameSeconds / runs / bench::kRunnerWorkloadFrames;
+    state.counters["entries"] = static_cast<double>(counts.entries);
+    state.counters["exits"] = static_cast<double>(counts.exits);
+    state.counters["ray misses"] = static_cast<double>(counts.rayMisses);
+}
+BENCHMARK(BM_RunnerWorkload)
+    ->Args({400, 50})
+    ->Args({400, 0})
+    ->Args({0, 50})
+    ->Args({1000, 100})
+    ->Args({3000, 300})
+    ->Args({10000, 300})
+    ->Unit(benchmark::kMillisecond);
 
 // N objects, each with a looping position tween and a looping scale tween.
 void BM_TweenStep(benchmark::State& state) {

@@ -54,7 +54,7 @@ glm::vec2 GroundPoint(const glm::mat4& world, glm::vec3 local = glm::vec3(0.0f))
 }
 
 Area Footprint(const engine::GameObject& object, const glm::mat4& world, Shape shape) {
-    if (const auto* box = object.GetComponent<engine::BoxCollider>()) return BoxArea(world, box->center, box->size);
+    if (const auto* box = object.GetComponent<engine::BoxCollider>()) return BoxArea(world, box->center(), box->size());
     return Around(GroundPoint(world), DefaultSize(shape));
 }
 
@@ -263,7 +263,7 @@ TrackMapData ReadTrackMap(engine::World& world, const game::LevelProperty& level
         const auto* box = o.GetComponent<engine::BoxCollider>();
         if (!box && o.transform().childCount() > 0) return;  // a group, not a piece
         const glm::mat4 placed = PlacedUnder(parent, o.transform());
-        map.lane.push_back(box ? BoxArea(placed, box->center, box->size) : BoxArea(placed, glm::vec3(0.0f), glm::vec3(1.0f)));
+        map.lane.push_back(box ? BoxArea(placed, box->center(), box->size()) : BoxArea(placed, glm::vec3(0.0f), glm::vec3(1.0f)));
     });
     for (const MarkerRule& rule : rules.markers) {
         if (!TypeExists(rule.type)) continue;

@@ -9,7 +9,9 @@
 
 #include "engine/app/AdOverlay.h"
 #include "engine/app/ScriptRunner.h"
+#include "engine/app/ToastView.h"
 #include "engine/audio/Audio.h"
+#include "engine/audio/AudioLog.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/data/Project.h"
@@ -160,6 +162,8 @@ int RunApplication(int argc, const char* const* argv, const AppSetup& setup) {
     World world;
     // After the world: it hands the ad service back its own presenter while the world lives.
     std::unique_ptr<AdOverlay> adOverlay;
+    std::unique_ptr<ToastView> toasts;
+    std::unique_ptr<AudioLog> audioLog;
     const std::uint64_t seed = options.seedGiven ? options.seed : ClockSeed();
     world.random().Seed(seed);
     RegisterEngineTypes();
@@ -175,6 +179,15 @@ int RunApplication(int argc, const char* const* argv, const AppSetup& setup) {
     const std::filesystem::path assets = options.assetsDir.empty() ? DefaultAssetsRoot() : std::filesystem::path(options.assetsDir);
     RegisterPlatformServices(world, PlatformSetupFor(options, dataFolder, assets, seed));
     SetupAudio(world, options.headless);
+    if (!options.audioLog.empty()) {
+        audioLog = std::make_unique<AudioLog>(world.Module<Audio>(), options.audioLog);
+        if (!audioLog->ok()) {
+            std::cerr << argv[0] << ": --audio-log: " << audioLog->error() << '\n';
+            return 2;
+        }
+    }
+    // Headless too: a picture of the run shows the toast a player would have seen.
+    toasts = std::make_unique<ToastView>(world);
     // A request to reclaim memory drops the cached templates nothing is waiting for.
     world.Module<Platform>().memoryNotices().reclaimRequested.Subscribe([&world] { world.Module<Resources>().UnloadUnused(); });
     if (NeedsPicture(options, script)) {

@@ -118,6 +118,7 @@ bool ReplaceElement(Json& whole, const std::string& element, const Json& value, 
 struct FieldTarget {
     const FieldInfo* field = nullptr;
     void* address = nullptr;
+    Component* component = nullptr;
 };
 
 bool FindField(const GameObject& object, const PropertyPath& p, FieldTarget& target, std::string& error) {
@@ -137,6 +138,7 @@ bool FindField(const GameObject& object, const PropertyPath& p, FieldTarget& tar
         return false;
     }
     target.address = target.field->access(type->fromComponent(component));
+    target.component = component;
     return true;
 }
 
@@ -222,6 +224,7 @@ bool WriteProperty(GameObject& object, std::string_view property, const Json& va
     reader.objectPath = object.transform().path();
     reader.fieldPath = p.component + "." + p.field;
     const bool ok = target.field->read(target.address, whole, reader) && reader.ok();
+    target.component->OnValidate();  // a failed read may still have changed part of the value
     if (!ok) {
         error = reader.errors().empty() ? "cannot set " + reader.fieldPath + " to " + value.dump() : reader.errors().front();
         return false;

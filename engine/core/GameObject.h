@@ -55,7 +55,7 @@ public:
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
-        return static_cast<T*>(AddComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+        return static_cast<T*>(AddComponent(Component::Make<T>(std::forward<Args>(args)...)));
     }
     /// Attaches an already made component (the data loader's way); Awake follows the usual rules.
     Component* AddComponent(std::unique_ptr<Component> component);
@@ -141,5 +141,10 @@ void DestroyImmediate(GameObject* object);
 void DestroyImmediate(Component* component);
 /// Moves a root object (and its children) to the persistent scene so that it survives scene loads.
 void DontDestroyOnLoad(GameObject* object);
+
+/// The object still exists and its own flag is on (a hidden parent may still keep it off screen).
+inline bool ActiveSelf(const Ref<GameObject>& object) { return object && object->activeSelf(); }
+/// The object still exists and is active in the hierarchy: it is in play and on screen.
+inline bool ActiveInHierarchy(const Ref<GameObject>& object) { return object && object->activeInHierarchy(); }
 
 }  // namespace engine

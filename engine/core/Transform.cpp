@@ -217,6 +217,7 @@ void Transform::MarkDirty() {
     if (dirty_) return;
     dirty_ = true;
     ++version_;
+    if (listener_) listener_->TransformChanged(*this);
     for (Transform* child : children_) child->MarkDirty();
 }
 

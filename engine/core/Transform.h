@@ -15,8 +15,20 @@
 namespace engine {
 
 class GameObject;
+class Transform;
 
 enum class Space { World, Self };
+
+/// Hears that a transform's world pose may have changed: its own local pose, or one above it. The
+/// physics world keeps its list of moved colliders this way. Told once per change from a clean
+/// pose; reading the world pose makes it clean again.
+class TransformListener {
+public:
+    virtual void TransformChanged(Transform& t) = 0;
+
+protected:
+    ~TransformListener() = default;
+};
 
 class Transform {
 public:
@@ -86,6 +98,10 @@ public:
     /// Grows whenever this transform's world pose may have changed; cheap change detection.
     std::uint64_t worldVersion() const;
 
+    /// At most one listener; null removes it. The listener must remove itself before it dies.
+    void SetListener(TransformListener* listener) { listener_ = listener; }
+    TransformListener* listener() const { return listener_; }
+
 private:
     friend class GameObject;
     friend class World;
@@ -102,6 +118,7 @@ private:
     mutable glm::mat4 world_{1.0f};
     mutable bool dirty_ = true;
     mutable std::uint64_t version_ = 0;
+    TransformListener* listener_ = nullptr;
 };
 
 /// Quaternion from Euler degrees in the engine's order (z, then x, then y).

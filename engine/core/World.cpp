@@ -47,7 +47,8 @@ World::~World() {
     for (std::size_t i = 0; i < objects_.size(); ++i)
         if (GameObject* o = objects_[i].get(); o && !o->transform().parent() && !o->destroying_) DestroyNow(*o);
     objects_.clear();
-    components_.clear();
+    components_ = {};
+    for (ComponentList& pass : passes_) pass = {};
     routines_.StopAll();
     // Last made goes first; a module's destructor may still look up the ones made before it.
     while (!modules_.empty()) {
@@ -88,8 +89,26 @@ void World::Register(GameObject& object) {
 
 void World::Register(Component& component) {
     registry_.Register(component);
-    component.worldIndex_ = components_.size();
-    components_.push_back(&component);
+    component.worldIndex_ = components_.slots.size();
+    components_.slots.push_back(&component);
+    for (int pass = 0; pass < kPassCount; ++pass) {
+        if (!(component.frameHooks_ & (1u << pass))) continue;
+        component.passSlots_[pass] = passes_[pass].slots.size();
+        passes_[pass].slots.push_back(&component);
+    }
+}
+
+void World::Unregister(Component& c) {
+    auto clear = [&c](ComponentList& list, std::size_t slot) {
+        if (slot < list.slots.size() && list.slots[slot] == &c) {
+            list.slots[slot] = nullptr;
+            ++list.dead;
+        }
+    };
+    clear(components_, c.worldIndex_);
+    for (int pass = 0; pass < kPassCount; ++pass)
+        if (c.frameHooks_ & (1u << pass)) clear(passes_[pass], c.passSlots_[pass]);
+    needsCompaction_ = true;
 }
 
 std::vector<GameObject*> World::objects() const {
@@ -189,11 +208,11 @@ void World::RunStarts() {
 }
 
 template <class Hook>
-void World::ForEachActiveComponent(Hook hook) {
+void World::ForEachActiveComponent(ComponentList& list, Hook hook) {
     ++iterationDepth_;
-    const std::size_t count = components_.size();  // components added during the pass wait a frame
+    const std::size_t count = list.slots.size();  // components added during the pass wait a frame
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
+        Component* c = list.slots[i];
         if (!c || !c->started_ || !c->enabled_ || c->destroying_ || !c->owner_->activeInHierarchy_) continue;
         currentComponent_ = c;
         hook(*c);
@@ -247,8 +266,7 @@ void World::DestroyNow(GameObject& root) {
                     Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
                     currentComponent_ = nullptr;
                 }
-                if (c->worldIndex_ < components_.size() && components_[c->worldIndex_] == c)
-                    components_[c->worldIndex_] = nullptr;
+                Unregister(*c);
             }
         routines_.StopOwnedBy(*o);
     }
@@ -257,10 +275,11 @@ void World::DestroyNow(GameObject& root) {
         GameObject* o = it->get();
         if (!o) continue;
         // OnDestroy may have added components; drop them from the frame list as well.
-        for (const auto& c : o->components_)
-            if (c->worldIndex_ < components_.size() && components_[c->worldIndex_] == c.get())
-                components_[c->worldIndex_] = nullptr;
-        if (o->worldIndex_ < objects_.size() && objects_[o->worldIndex_].get() == o) objects_[o->worldIndex_].reset();
+        for (const auto& c : o->components_) Unregister(*c);
+        if (o->worldIndex_ < objects_.size() && objects_[o->worldIndex_].get() == o) {
+            objects_[o->worldIndex_].reset();
+            ++deadObjects_;
+        }
     }
     needsCompaction_ = true;
 }
@@ -275,7 +294,7 @@ void World::DestroyNow(Component& c) {
         Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
         currentComponent_ = nullptr;
     }
-    if (c.worldIndex_ < components_.size() && components_[c.worldIndex_] == &c) components_[c.worldIndex_] = nullptr;
+    Unregister(c);
     auto& list = c.owner_->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
     if (it != list.end()) list.erase(it);
@@ -294,13 +313,30 @@ void World::FlushDestroys() {
     pendingDestroy_.clear();
 }
 
+// A list is squeezed once half of it is empty slots, so a frame that destroys a few objects
+// does not pay for every object that lives on.
 void World::Compact() {
     if (!needsCompaction_ || iterationDepth_ > 0) return;
-    std::erase_if(objects_, [](const auto& o) { return !o; });
-    for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->worldIndex_ = i;
-    std::erase(components_, nullptr);
-    for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->worldIndex_ = i;
-    needsCompaction_ = false;
+    auto worthIt = [](std::size_t dead, std::size_t size) { return dead > 0 && 2 * dead >= size; };
+    if (worthIt(deadObjects_, objects_.size())) {
+        std::erase_if(objects_, [](const auto& o) { return !o; });
+        for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->worldIndex_ = i;
+        deadObjects_ = 0;
+    }
+    if (worthIt(components_.dead, components_.slots.size())) {
+        std::erase(components_.slots, nullptr);
+        for (std::size_t i = 0; i < components_.slots.size(); ++i) components_.slots[i]->worldIndex_ = i;
+        components_.dead = 0;
+    }
+    for (int pass = 0; pass < kPassCount; ++pass) {
+        ComponentList& list = passes_[pass];
+        if (!worthIt(list.dead, list.slots.size())) continue;
+        std::erase(list.slots, nullptr);
+        for (std::size_t i = 0; i < list.slots.size(); ++i) list.slots[i]->passSlots_[pass] = i;
+        list.dead = 0;
+    }
+    needsCompaction_ = deadObjects_ > 0 || components_.dead > 0 || passes_[0].dead > 0 || passes_[1].dead > 0 ||
+                       passes_[2].dead > 0;
 }
 
 // --- modules ---
@@ -353,7 +389,8 @@ void World::Step(float realDeltaSeconds) {
         ++steps;
         t.fixedTime += t.fixedDeltaTime;
         t.inFixedStep = true;
-        ForEachActiveComponent([](Component& c) { Guarded(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
+        ForEachActiveComponent(passes_[kFixedUpdatePass],
+                               [](Component& c) { Guarded(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
         ForEachModule([&](WorldModule& m) { m.FixedStep(t.fixedDeltaTime); });
         t.inFixedStep = false;
     }
@@ -361,7 +398,7 @@ void World::Step(float realDeltaSeconds) {
     if (fixedAccumulator_ >= t.fixedDeltaTime) fixedAccumulator_ = 0.0;
 
     // 4. Update.
-    ForEachActiveComponent([](Component& c) { Guarded(c, "Update", [&] { c.Update(); }); });
+    ForEachActiveComponent(passes_[kUpdatePass], [](Component& c) { Guarded(c, "Update", [&] { c.Update(); }); });
 
     // 5. Routines whose waits ended.
     routines_.ResumeWaiting();
@@ -370,7 +407,8 @@ void World::Step(float realDeltaSeconds) {
     ForEachModule([&](WorldModule& m) { m.AdvanceTweens(t.deltaTime, t.unscaledDeltaTime); });
 
     // 7. LateUpdate.
-    ForEachActiveComponent([](Component& c) { Guarded(c, "LateUpdate", [&] { c.LateUpdate(); }); });
+    ForEachActiveComponent(passes_[kLateUpdatePass],
+                           [](Component& c) { Guarded(c, "LateUpdate", [&] { c.LateUpdate(); }); });
 
     // 8. Render.
     ForEachModule([](WorldModule& m) { m.Render(); });
@@ -385,7 +423,9 @@ void World::Step(float realDeltaSeconds) {
 }
 
 void World::SendApplicationPause(bool paused) {
-    ForEachActiveComponent([paused](Component& c) { Guarded(c, "OnApplicationPause", [&] { c.OnApplicationPause(paused); }); });
+    ForEachActiveComponent(components_, [paused](Component& c) {
+        Guarded(c, "OnApplicationPause", [&] { c.OnApplicationPause(paused); });
+    });
 }
 
 void World::ReportFatal(std::string message) {

@@ -123,8 +123,16 @@ private:
     void FlushDestroys();
     void Compact();
     void RunStarts();
+    void Unregister(Component& c);
+
+    // Components in creation order; destroyed ones leave null slots until compaction.
+    struct ComponentList {
+        std::vector<Component*> slots;
+        std::size_t dead = 0;
+    };
+    enum Pass { kFixedUpdatePass, kUpdatePass, kLateUpdatePass, kPassCount };
     template <class Hook>
-    void ForEachActiveComponent(Hook hook);
+    void ForEachActiveComponent(ComponentList& list, Hook hook);
     void AddModule(std::unique_ptr<WorldModule> module, ModuleSlot slot);
     template <class Hook>
     void ForEachModule(Hook hook);
@@ -137,7 +145,9 @@ private:
     LayerTable layers_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; null slots until compaction
-    std::vector<Component*> components_;                // creation order; null slots until compaction
+    std::size_t deadObjects_ = 0;
+    ComponentList components_;           // every component
+    ComponentList passes_[kPassCount];   // those that define the pass's hook
     std::vector<Handle> pendingDestroy_;
     std::vector<Handle> pendingAwake_;                  // objects built during construction
     std::vector<Handle> pendingStart_;

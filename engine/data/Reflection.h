@@ -346,7 +346,7 @@ const TypeInfo& RegisterComponent(std::string name) {
     auto info = std::make_unique<TypeInfo>();
     info->name = std::move(name);
     info->type = typeid(C);
-    info->create = [] { return std::unique_ptr<Component>(std::make_unique<C>()); };
+    info->create = [] { return std::unique_ptr<Component>(Component::Make<C>()); };
     info->fromComponent = [](Component* c) -> void* { return static_cast<C*>(c); };
     info->getFrom = [](const GameObject& o) -> Component* { return o.GetComponent<C>(); };
     if constexpr (Reflectable<C>) {

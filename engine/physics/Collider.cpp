@@ -33,48 +33,94 @@ void Collider::OnDisable() {
     if (physics_) physics_->Remove(*this);
 }
 
+void Collider::SettingsChanged() {
+    if (entry_ && physics_) physics_->SettingsChanged(*this);
+}
+
+void Collider::SetTrigger(bool trigger) {
+    if (isTrigger_ == trigger) return;
+    isTrigger_ = trigger;
+    SettingsChanged();
+}
+
+void Collider::SetCenter(const glm::vec3& center) {
+    if (center_ == center) return;
+    center_ = center;
+    SettingsChanged();
+}
+
 template <class C>
 void Collider::ReflectCollider(TypeBuilder<C>& t) {
-    t.template Field<bool>("isTrigger", &Collider::isTrigger).template Field<glm::vec3>("center", &Collider::center);
+    t.template Field<bool>("isTrigger", &Collider::isTrigger_).template Field<glm::vec3>("center", &Collider::center_);
+}
+
+void BoxCollider::SetSize(const glm::vec3& size) {
+    if (size_ == size) return;
+    size_ = size;
+    SettingsChanged();
 }
 
 void BoxCollider::Reflect(TypeBuilder<BoxCollider>& t) {
     ReflectCollider(t);
-    t.Field("size", &BoxCollider::size);
+    t.Field("size", &BoxCollider::size_);
 }
 
 ShapeSpec BoxCollider::Shape() const {
     ShapeSpec s;
     s.kind = ShapeSpec::Kind::Box;
-    s.size = size;
+    s.size = size_;
     return s;
+}
+
+void SphereCollider::SetRadius(float radius) {
+    if (radius_ == radius) return;
+    radius_ = radius;
+    SettingsChanged();
 }
 
 void SphereCollider::Reflect(TypeBuilder<SphereCollider>& t) {
     ReflectCollider(t);
-    t.Field("radius", &SphereCollider::radius);
+    t.Field("radius", &SphereCollider::radius_);
 }
 
 ShapeSpec SphereCollider::Shape() const {
     ShapeSpec s;
     s.kind = ShapeSpec::Kind::Sphere;
-    s.radius = radius;
+    s.radius = radius_;
     return s;
+}
+
+void CapsuleCollider::SetRadius(float radius) {
+    if (radius_ == radius) return;
+    radius_ = radius;
+    SettingsChanged();
+}
+
+void CapsuleCollider::SetHeight(float height) {
+    if (height_ == height) return;
+    height_ = height;
+    SettingsChanged();
+}
+
+void CapsuleCollider::SetDirection(int direction) {
+    if (direction_ == direction) return;
+    direction_ = direction;
+    SettingsChanged();
 }
 
 void CapsuleCollider::Reflect(TypeBuilder<CapsuleCollider>& t) {
     ReflectCollider(t);
-    t.Field("radius", &CapsuleCollider::radius)
-        .Field("height", &CapsuleCollider::height)
-        .Field("direction", &CapsuleCollider::direction);
+    t.Field("radius", &CapsuleCollider::radius_)
+        .Field("height", &CapsuleCollider::height_)
+        .Field("direction", &CapsuleCollider::direction_);
 }
 
 ShapeSpec CapsuleCollider::Shape() const {
     ShapeSpec s;
     s.kind = ShapeSpec::Kind::Capsule;
-    s.radius = radius;
-    s.height = height;
-    s.axis = direction >= 0 && direction <= 2 ? direction : 1;
+    s.radius = radius_;
+    s.height = height_;
+    s.axis = direction_ >= 0 && direction_ <= 2 ? direction_ : 1;
     return s;
 }
 

@@ -2,8 +2,8 @@
 // Rigidbody, or below one in the hierarchy, moves with that body; any other collider is static.
 // The shape follows the object's world position, rotation and scale (scale sizes the shape).
 //
-// Settings are plain fields; changes (size, centre, isTrigger) are picked up before the next
-// physics step or query.
+// Settings are set through their setters, which tell the physics world: a change is seen by the
+// next physics step or query, and colliders whose settings and pose stay the same cost nothing.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -39,9 +39,11 @@ public:
     ~Collider() override;
 
     /// Reports overlaps through OnTriggerEnter/Exit instead of colliding. False by default.
-    bool isTrigger = false;
+    bool isTrigger() const { return isTrigger_; }
+    void SetTrigger(bool trigger);
     /// Centre of the shape in the object's local space (world units before scale). Zero by default.
-    glm::vec3 center{0.0f};
+    const glm::vec3& center() const { return center_; }
+    void SetCenter(const glm::vec3& center);
 
     /// The body this collider moves with: the nearest active and enabled Rigidbody on this object
     /// or above it; nullptr for a static collider. Valid until the next destroy.
@@ -49,17 +51,22 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void OnValidate() override { SettingsChanged(); }
 
 protected:
     Collider() = default;
 
     template <class C>
     static void ReflectCollider(TypeBuilder<C>& t);
+    /// Tells the physics world that the shape or the trigger flag changed.
+    void SettingsChanged();
 
 private:
     friend struct physics_detail::Access;
     virtual physics_detail::ShapeSpec Shape() const = 0;
 
+    bool isTrigger_ = false;
+    glm::vec3 center_{0.0f};
     PhysicsWorld* physics_ = nullptr;
     physics_detail::ColliderEntry* entry_ = nullptr;
 };
@@ -67,39 +74,49 @@ private:
 class BoxCollider final : public Collider {
 public:
     /// Edge lengths in local units. (1, 1, 1) by default.
-    glm::vec3 size{1.0f};
+    const glm::vec3& size() const { return size_; }
+    void SetSize(const glm::vec3& size);
 
     static void Reflect(TypeBuilder<BoxCollider>& t);
 
 private:
     physics_detail::ShapeSpec Shape() const override;
+    glm::vec3 size_{1.0f};
 };
 
 class SphereCollider final : public Collider {
 public:
     /// Local units; the largest axis of the world scale scales it. 0.5 by default.
-    float radius = 0.5f;
+    float radius() const { return radius_; }
+    void SetRadius(float radius);
 
     static void Reflect(TypeBuilder<SphereCollider>& t);
 
 private:
     physics_detail::ShapeSpec Shape() const override;
+    float radius_ = 0.5f;
 };
 
 class CapsuleCollider final : public Collider {
 public:
     /// Local units; scaled by the larger of the two cross axes. 0.5 by default.
-    float radius = 0.5f;
+    float radius() const { return radius_; }
+    void SetRadius(float radius);
     /// End to end, caps included, in local units; a height below twice the radius gives a
     /// sphere. 2 by default.
-    float height = 2.0f;
+    float height() const { return height_; }
+    void SetHeight(float height);
     /// The axis the capsule runs along: 0 x, 1 y, 2 z. 1 (y) by default; others read as y.
-    int direction = 1;
+    int direction() const { return direction_; }
+    void SetDirection(int direction);
 
     static void Reflect(TypeBuilder<CapsuleCollider>& t);
 
 private:
     physics_detail::ShapeSpec Shape() const override;
+    float radius_ = 0.5f;
+    float height_ = 2.0f;
+    int direction_ = 1;
 };
 
 }  // namespace engine

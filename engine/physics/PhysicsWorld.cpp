@@ -1,10 +1,10 @@
-// The Bullet side of physics. Two Bullet worlds share the shapes:
-//   dynamics: rigid bodies (one compound of their solid colliders each) and static solid
-//             colliders; it is stepped once per fixed step.
-//   queries:  one object per collider at its exact pose; trigger overlaps come from its pair
-//             cache and narrow phase after the step, ray casts and overlap tests run against it.
-// Pair filters keep both worlds from ever looking at pairs that cannot matter (static against
-// static), so a level's hundreds of static colliders cost nothing per step unless they move.
+// The physics world's bookkeeping. Costs follow what moves:
+//   - every watched Transform queues itself when it moves, and setters queue a collider whose
+//     settings changed; a sync handles the queue and nothing else;
+//   - colliders without a body live in a static tree (rebuilt balanced after a level's colliders
+//     arrive), colliders of bodies in a body tree; boxes are fat, so swaying in place is free;
+//   - trigger pairs are looked for only around colliders that changed, with exact yes-or-no tests;
+//   - Bullet simulates only when there is a dynamic body, with only what came near one.
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
@@ -18,74 +18,16 @@
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/Dynamics.h"
+#include "engine/physics/PhysicsEntries.h"
 
 namespace engine {
 namespace physics_detail {
 
-struct BodyEntry;
-
-// What a Bullet object's user index says it is.
-enum ObjectKind : int { kQueryObject = 1, kStaticSolid = 2, kBody = 3 };
-
-struct ColliderEntry {
-    Collider* collider = nullptr;
-    std::uint64_t id = 0;      // the collider's instance id: pair order
-    std::uint64_t serial = 0;  // this registration; a re-enabled collider gets a new one
-    BodyEntry* body = nullptr;
-    std::unique_ptr<btCollisionShape> shape;
-    btCollisionObject query;
-    bool inQueryWorld = false;
-    std::unique_ptr<btCollisionObject> solid;  // static solid colliders only
-
-    // State as of the last sync.
-    bool fresh = true;
-    bool recheckAttachment = true;
-    ShapeSpec spec;
-    glm::vec3 center{0.0f};
-    glm::vec3 scale{1.0f};
-    bool isTrigger = false;
-    std::uint64_t version = 0;
-    glm::vec3 localPosition{0.0f};  // relative to the body's frame, for solid colliders of a body
-    glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
-};
-
-struct BodySettings {
-    bool isKinematic = false;
-    float mass = 1.0f;
-    float drag = 0.0f;
-    float angularDrag = 0.0f;
-    bool useGravity = true;
-    RigidbodyConstraints constraints = RigidbodyConstraints::None;
-    friend bool operator==(const BodySettings&, const BodySettings&) = default;
-};
-
-struct BodyEntry {
-    Rigidbody* rb = nullptr;
-    std::unique_ptr<btCompoundShape> compound;
-    std::unique_ptr<btRigidBody> body;
-    bool inWorld = false;
-    bool hasSolids = false;
-    bool rebuild = true;
-    BodySettings settings;
-    glm::vec3 centerOfMass{0.0f};  // in the body's frame
-    std::uint64_t version = 0;
-};
-
-// Private parts of the components that only the physics world touches.
-struct Access {
-    static ShapeSpec Shape(const Collider& c) { return c.Shape(); }
-    static ColliderEntry*& Entry(Collider& c) { return c.entry_; }
-    static BodyEntry*& Entry(Rigidbody& rb) { return rb.entry_; }
-    static const BodyEntry* Entry(const Rigidbody& rb) { return rb.entry_; }
-    static glm::vec3& StoredVelocity(Rigidbody& rb) { return rb.velocity_; }
-    static const glm::vec3& StoredVelocity(const Rigidbody& rb) { return rb.velocity_; }
-    static glm::vec3& StoredAngularVelocity(Rigidbody& rb) { return rb.angularVelocity_; }
-    static const glm::vec3& StoredAngularVelocity(const Rigidbody& rb) { return rb.angularVelocity_; }
-    static glm::vec3& PendingForce(Rigidbody& rb) { return rb.pendingForce_; }
-    static glm::vec3 Masked(const Rigidbody& rb, glm::vec3 v, bool angular) { return rb.Masked(v, angular); }
-};
+ColliderEntry::ColliderEntry() = default;
+ColliderEntry::~ColliderEntry() = default;
+BodyEntry::BodyEntry() = default;
+BodyEntry::~BodyEntry() = default;
 
 }  // namespace physics_detail
 
@@ -95,124 +37,51 @@ namespace {
 
 constexpr float kMaxRayDistance = 10000.0f;
 constexpr float kMinExtent = 0.0001f;
-// Bullet multiplies the frictions of the two surfaces: two default surfaces grip with 0.6.
-constexpr float kFriction = 0.7746f;
-
-btVector3 ToBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
-btQuaternion ToBt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
-glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-glm::quat ToGlm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
-
-ColliderEntry* QueryEntryOf(const btCollisionObject* o) {
-    return o && o->getUserIndex() == kQueryObject ? static_cast<ColliderEntry*>(o->getUserPointer()) : nullptr;
-}
-
-BodyEntry* BodyEntryOf(const btCollisionObject* o) {
-    return o && o->getUserIndex() == kBody ? static_cast<BodyEntry*>(o->getUserPointer()) : nullptr;
-}
+// Fat boxes: a leaf's box reaches this far beyond its shape, and grows in place while it stays
+// within `kMinSlack` (or half the shape's size) of it; beyond that it is put back in the tree.
+constexpr float kFatMargin = 0.05f;
+constexpr float kMinSlack = 0.25f;
+// A dynamic body brings into the simulation what lies within this of its shapes (plus a step's travel).
+constexpr float kDynamicsReach = 0.5f;
 
 // A pair may raise trigger events: one side a trigger, one side moving with a body, and not two
 // colliders of the same body.
-bool TriggerPairQualifies(const ColliderEntry& a, const ColliderEntry& b) {
+bool Qualifies(const ColliderEntry& a, const ColliderEntry& b) {
     if (!a.isTrigger && !b.isTrigger) return false;
     if (!a.body && !b.body) return false;
     return a.body != b.body;
 }
 
-struct QueryPairFilter final : btOverlapFilterCallback {
-    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-        const ColliderEntry* a = QueryEntryOf(static_cast<btCollisionObject*>(p0->m_clientObject));
-        const ColliderEntry* b = QueryEntryOf(static_cast<btCollisionObject*>(p1->m_clientObject));
-        return a && b && TriggerPairQualifies(*a, *b);
-    }
-};
-
-// Physical contacts: a dynamic body against anything solid, never static against static or
-// kinematic against kinematic.
-struct DynamicsPairFilter final : btOverlapFilterCallback {
-    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-        const auto* o0 = static_cast<btCollisionObject*>(p0->m_clientObject);
-        const auto* o1 = static_cast<btCollisionObject*>(p1->m_clientObject);
-        const BodyEntry* a = BodyEntryOf(o0);
-        const BodyEntry* b = BodyEntryOf(o1);
-        if ((a && !a->hasSolids) || (b && !b->hasSolids)) return false;
-        if (a && b) return a != b && (!a->settings.isKinematic || !b->settings.isKinematic);
-        if (a) return !a->settings.isKinematic && o1->getUserIndex() == kStaticSolid;
-        if (b) return !b->settings.isKinematic && o0->getUserIndex() == kStaticSolid;
-        return false;
-    }
-};
-
-std::unique_ptr<btCollisionShape> MakeShape(const ShapeSpec& spec, glm::vec3 scale) {
+WorldShape MakeWorldShape(const ShapeSpec& spec, glm::vec3 scale, const glm::vec3& position, const glm::quat& rotation) {
     scale = glm::abs(scale);
+    WorldShape s;
+    s.center = position;
     switch (spec.kind) {
-        case ShapeSpec::Kind::Box: {
-            const glm::vec3 half = glm::max(glm::abs(spec.size) * scale * 0.5f, glm::vec3(kMinExtent));
-            auto box = std::make_unique<btBoxShape>(ToBt(half));
-            // Bullet keeps the margin inside the box; thin boxes need a thinner one.
-            box->setMargin(std::min(0.04f, 0.5f * std::min({half.x, half.y, half.z})));
-            return box;
-        }
-        case ShapeSpec::Kind::Sphere: {
-            const float r = std::max(std::abs(spec.radius) * std::max({scale.x, scale.y, scale.z}), kMinExtent);
-            return std::make_unique<btSphereShape>(r);
-        }
+        case ShapeSpec::Kind::Box:
+            s.kind = WorldShape::Kind::Box;
+            s.axes = glm::mat3_cast(rotation);
+            s.half = glm::max(glm::abs(spec.size) * scale * 0.5f, glm::vec3(kMinExtent));
+            break;
+        case ShapeSpec::Kind::Sphere:
+            s.kind = WorldShape::Kind::Sphere;
+            s.radius = std::max(std::abs(spec.radius) * std::max({scale.x, scale.y, scale.z}), kMinExtent);
+            break;
         case ShapeSpec::Kind::Capsule: {
             const int axis = spec.axis;
             const float cross = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
-            const float r = std::max(std::abs(spec.radius) * cross, kMinExtent);
-            // Bullet's height is the straight part between the two cap centres.
-            const float straight = std::max(std::abs(spec.height) * scale[axis] - 2.0f * r, 0.0f);
-            if (axis == 0) return std::make_unique<btCapsuleShapeX>(r, straight);
-            if (axis == 2) return std::make_unique<btCapsuleShapeZ>(r, straight);
-            return std::make_unique<btCapsuleShape>(r, straight);
+            s.kind = WorldShape::Kind::Capsule;
+            s.radius = std::max(std::abs(spec.radius) * cross, kMinExtent);
+            s.halfLength = 0.5f * std::max(std::abs(spec.height) * scale[axis] - 2.0f * s.radius, 0.0f);
+            glm::vec3 along(0.0f);
+            along[axis] = 1.0f;
+            s.axis = rotation * along;
+            break;
         }
     }
-    return nullptr;
+    return s;
 }
 
-float Volume(const ShapeSpec& spec, glm::vec3 scale) {
-    scale = glm::abs(scale);
-    constexpr float kPi = 3.14159265f;
-    switch (spec.kind) {
-        case ShapeSpec::Kind::Box: {
-            const glm::vec3 s = glm::abs(spec.size) * scale;
-            return s.x * s.y * s.z;
-        }
-        case ShapeSpec::Kind::Sphere: {
-            const float r = std::abs(spec.radius) * std::max({scale.x, scale.y, scale.z});
-            return 4.0f / 3.0f * kPi * r * r * r;
-        }
-        case ShapeSpec::Kind::Capsule: {
-            const float r = std::abs(spec.radius) * std::max(scale[(spec.axis + 1) % 3], scale[(spec.axis + 2) % 3]);
-            const float straight = std::max(std::abs(spec.height) * scale[spec.axis] - 2.0f * r, 0.0f);
-            return kPi * r * r * straight + 4.0f / 3.0f * kPi * r * r * r;
-        }
-    }
-    return 0.0f;
-}
-
-// A collider's pose in its body's frame (the body's world position and rotation, without scale),
-// built from local transforms only so that it stays exactly the same while the body moves.
-void PoseInBody(const Transform& collider, const Transform& body, glm::vec3 center, glm::vec3& position,
-                glm::quat& rotation) {
-    glm::vec3 p = center;
-    glm::quat q(1.0f, 0.0f, 0.0f, 0.0f);
-    for (const Transform* t = &collider; t && t != &body; t = t->parent()) {
-        p = t->localPosition() + t->localRotation() * (t->localScale() * p);
-        q = t->localRotation() * q;
-    }
-    position = body.lossyScale() * p;
-    rotation = q;
-}
-
-btTransform WorldPoseOf(const Transform& t, glm::vec3 center) {
-    const glm::vec3 p = t.TransformPoint(center);
-    return btTransform(ToBt(t.rotation()), ToBt(p));
-}
-
-// Overlap means the shapes intersect; touching is not enough.
-bool Penetrates(btScalar distance) { return distance < 0; }
+Aabb Shifted(const Aabb& b, const glm::vec3& by) { return {b.min + by, b.max + by}; }
 
 struct TriggerPair {
     std::uint64_t a = 0, b = 0;  // collider instance ids, a < b
@@ -222,55 +91,86 @@ struct TriggerPair {
 
 bool PairLess(const TriggerPair& x, const TriggerPair& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; }
 
+TriggerPair MakePair(const ColliderEntry& x, const ColliderEntry& y) {
+    const ColliderEntry& lo = x.id < y.id ? x : y;
+    const ColliderEntry& hi = x.id < y.id ? y : x;
+    return {lo.id, hi.id, Ref<Collider>(lo.collider), Ref<Collider>(hi.collider), lo.serial, hi.serial};
+}
+
+bool Contains(const std::vector<ColliderEntry*>& list, const ColliderEntry* e) {
+    return std::find(list.begin(), list.end(), e) != list.end();
+}
+
+void Unlink(std::vector<ColliderEntry*>& list, const ColliderEntry* e) {
+    if (auto it = std::find(list.begin(), list.end(), e); it != list.end()) {
+        *it = list.back();
+        list.pop_back();
+    }
+}
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
-    explicit Impl(PhysicsWorld& owner) : self(owner), config(SmallPools()) {
-        dynamics.getPairCache()->setOverlapFilterCallback(&dynamicsFilter);
-        queries.getPairCache()->setOverlapFilterCallback(&queryFilter);
-        // Static objects get their bounds updated when they move, not every step.
-        dynamics.setForceUpdateAllAabbs(false);
-        queries.setForceUpdateAllAabbs(false);
-        dynamics.setGravity(btVector3(0, 0, 0));  // each body carries its own
-    }
+    explicit Impl(PhysicsWorld& owner) : self(owner) {}
 
     ~Impl() {
-        for (auto& c : colliders) {
-            DetachObjects(*c);
-            Access::Entry(*c->collider) = nullptr;
-        }
-        for (auto& b : bodies) {
-            if (b->inWorld) dynamics.removeRigidBody(b->body.get());
-            Access::Entry(*b->rb) = nullptr;
-        }
-    }
-
-    static btDefaultCollisionConstructionInfo SmallPools() {
-        btDefaultCollisionConstructionInfo info;
-        info.m_defaultMaxPersistentManifoldPoolSize = 1024;
-        info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
-        return info;
+        dynamics.reset();
+        for (auto& c : colliders) Access::Entry(*c->collider) = nullptr;
+        for (auto& b : bodies) Access::Entry(*b->rb) = nullptr;
     }
 
     PhysicsWorld& self;
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
-    btCollisionDispatcher queryDispatcher{&config};
-    btDbvtBroadphase queryBroadphase;
-    btCollisionWorld queries{&queryDispatcher, &queryBroadphase, &config};
-    DynamicsPairFilter dynamicsFilter;
-    QueryPairFilter queryFilter;
-
-    std::vector<std::unique_ptr<ColliderEntry>> colliders;  // registration order
+    std::vector<std::unique_ptr<ColliderEntry>> colliders;  // entry->index is the slot
     std::vector<std::unique_ptr<BodyEntry>> bodies;         // registration order: write-back order
-    // Shapes replaced or unregistered that a body's compound may still point to until its rebuild.
-    std::vector<std::unique_ptr<btCollisionShape>> retired;
-    std::vector<TriggerPair> overlaps;  // sorted by PairLess
+    std::vector<std::unique_ptr<Watch>> watches;            // watch->index is the slot
+    Watch::Queue dirty;
+    Watch::Queue processing;
+    AabbTree staticTree, bodyTree;
+    std::vector<ColliderEntry*> changed;  // moved or changed since the last trigger pass
+    std::unique_ptr<Dynamics> dynamics;   // made with the first dynamic body
+    int dynamicBodies = 0;
+    std::size_t pairCount = 0;
     std::uint64_t nextSerial = 1;
-    bool attachmentsChanged = false;
+    std::uint32_t pass = 0;
+
+    // Scratch space, kept to spare allocations.
+    std::vector<ColliderEntry*> found;
+    std::vector<TriggerPair> enters, exits;
+    std::vector<Ref<Component>> receivers;
+
+    // --- watches ---
+
+    Watch& WatchFor(Transform& t) {
+        if (Watch* w = WatchOf(t)) return *w;
+        auto w = std::make_unique<Watch>(t, dirty);
+        w->index = watches.size();
+        watches.push_back(std::move(w));
+        return *watches.back();
+    }
+
+    void ReleaseWatch(Watch& w) {
+        if (!w.colliders.empty() || w.body) return;
+        if (w.queued) std::erase(dirty, &w);
+        const std::size_t slot = w.index;
+        if (slot + 1 != watches.size()) {
+            watches[slot] = std::move(watches.back());
+            watches[slot]->index = slot;
+        }
+        watches.pop_back();
+    }
+
+    // The nearest registered body at or above `t`.
+    static BodyEntry* FindBody(const Transform& t) {
+        for (const Transform* p = &t; p; p = p->parent())
+            if (const Watch* w = WatchOf(*p); w && w->body) return w->body;
+        return nullptr;
+    }
+
+    // Every collider at or below `t` looks for its body again.
+    static void RequeueSubtree(Transform& t) {
+        if (Watch* w = WatchOf(t)) w->Enqueue();
+        for (Transform* child : t.children()) RequeueSubtree(*child);
+    }
 
     // --- registration ---
 
@@ -279,378 +179,353 @@ struct PhysicsWorld::Impl {
         e->collider = &c;
         e->id = c.instanceId();
         e->serial = nextSerial++;
-        e->query.setUserIndex(kQueryObject);
-        e->query.setUserPointer(e.get());
+        e->index = colliders.size();
+        Watch& w = WatchFor(c.transform());
+        w.colliders.push_back(e.get());
+        e->watch = &w;
         Access::Entry(c) = e.get();
         colliders.push_back(std::move(e));
+        w.Enqueue();
     }
 
     void Remove(Collider& c) {
         ColliderEntry* e = Access::Entry(c);
         if (!e) return;
-        DetachObjects(*e);
-        if (e->body && !e->isTrigger) e->body->rebuild = true;
-        if (e->shape) retired.push_back(std::move(e->shape));
         // Leaves its overlaps without exit events.
-        std::erase_if(overlaps, [id = e->id](const TriggerPair& p) { return p.a == id || p.b == id; });
+        for (ColliderEntry* other : e->touching) Unlink(other->touching, e);
+        pairCount -= e->touching.size();
+        e->touching.clear();
+        if (e->proxy != AabbTree::kNone) (e->inBodyTree ? bodyTree : staticTree).Remove(e->proxy);
+        if (e->changed) std::erase(changed, e);
+        if (e->body) {
+            std::erase(e->body->members, e);
+            if (!e->isTrigger) e->body->rebuild = true;
+        }
+        if (dynamics) {
+            dynamics->RemoveStatic(*e);
+            dynamics->Retire(std::move(e->btShape));
+        }
+        Watch& w = *e->watch;
+        std::erase(w.colliders, e);
+        ReleaseWatch(w);
         Access::Entry(c) = nullptr;
-        std::erase_if(colliders, [e](const auto& p) { return p.get() == e; });
+        const std::size_t slot = e->index;
+        if (slot + 1 != colliders.size()) {
+            colliders[slot] = std::move(colliders.back());
+            colliders[slot]->index = slot;
+        }
+        colliders.pop_back();
     }
 
     void Add(Rigidbody& rb) {
         auto b = std::make_unique<BodyEntry>();
         b->rb = &rb;
-        b->compound = std::make_unique<btCompoundShape>(false);
-        btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, b->compound.get());
-        b->body = std::make_unique<btRigidBody>(info);
-        b->body->setUserIndex(kBody);
-        b->body->setFriction(kFriction);
-        b->body->setUserPointer(b.get());
+        b->settings = SettingsOf(rb);
+        Watch& w = WatchFor(rb.transform());
+        w.body = b.get();
+        b->watch = &w;
+        if (!b->settings.isKinematic) ++dynamicBodies;
         Access::Entry(rb) = b.get();
         bodies.push_back(std::move(b));
-        attachmentsChanged = true;  // colliders at and below it now move with it
+        RequeueSubtree(rb.transform());  // colliders at and below it now move with it
     }
 
     void Remove(Rigidbody& rb) {
         BodyEntry* b = Access::Entry(rb);
         if (!b) return;
-        if (b->inWorld) dynamics.removeRigidBody(b->body.get());
-        for (auto& c : colliders)
-            if (c->body == b) {
-                c->body = nullptr;
-                c->fresh = true;
-            }
+        if (dynamics) dynamics->Remove(*b);
+        for (ColliderEntry* c : b->members) c->body = nullptr;
+        if (!b->settings.isKinematic) --dynamicBodies;
         // A body that comes back starts at rest, as a newly made one would.
         Access::StoredVelocity(rb) = glm::vec3(0.0f);
         Access::StoredAngularVelocity(rb) = glm::vec3(0.0f);
         Access::PendingForce(rb) = glm::vec3(0.0f);
         Access::Entry(rb) = nullptr;
+        Watch& w = *b->watch;
+        w.body = nullptr;
         std::erase_if(bodies, [b](const auto& p) { return p.get() == b; });
-        attachmentsChanged = true;
+        RequeueSubtree(rb.transform());
+        ReleaseWatch(w);
     }
 
-    // --- Bullet objects of a collider ---
-
-    void DetachObjects(ColliderEntry& e) {
-        if (e.inQueryWorld) queries.removeCollisionObject(&e.query);
-        e.inQueryWorld = false;
-        if (e.solid) dynamics.removeCollisionObject(e.solid.get());
-        e.solid.reset();
-    }
-
-    // (Re)creates the collider's objects after its shape, trigger flag or body changed. Re-adding
-    // also drops the broadphase pairs, which were filtered under the old settings.
-    void SetupObjects(ColliderEntry& e, const btTransform& pose) {
-        DetachObjects(e);
-        e.query.setCollisionShape(e.shape.get());
-        e.query.setWorldTransform(pose);
-        e.query.setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
-                                  (e.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT));
-        // Only pairs with an active side get a narrow phase: colliders of bodies are the active ones.
-        e.query.forceActivationState(e.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
-        queries.addCollisionObject(&e.query);
-        e.inQueryWorld = true;
-        if (!e.body && !e.isTrigger) {
-            e.solid = std::make_unique<btCollisionObject>();
-            e.solid->setUserIndex(kStaticSolid);
-            e.solid->setUserPointer(&e);
-            e.solid->setCollisionShape(e.shape.get());
-            e.solid->setWorldTransform(pose);
-            e.solid->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-            e.solid->setFriction(kFriction);
-            e.solid->forceActivationState(ISLAND_SLEEPING);
-            dynamics.addCollisionObject(e.solid.get());
+    void SettingsChanged(Collider& c) {
+        if (ColliderEntry* e = Access::Entry(c)) {
+            e->settingsChanged = true;
+            e->watch->Enqueue();
         }
     }
 
-    void MoveObjects(ColliderEntry& e, const btTransform& pose) {
-        e.query.setWorldTransform(pose);
-        queries.updateSingleAabb(&e.query);
-        if (e.solid) {
-            e.solid->setWorldTransform(pose);
-            dynamics.updateSingleAabb(e.solid.get());
+    // --- sync ---
+
+    void Sync() {
+        while (!dirty.empty()) {
+            processing.swap(dirty);
+            for (Watch* w : processing) w->queued = false;
+            for (Watch* w : processing) Process(*w);
+            processing.clear();
         }
+        // A level's colliders arrive one by one in track order; a rebuild balances what the
+        // inserts could only keep from being lopsided.
+        if (staticTree.insertsSinceRebuild() >= 32 && 4 * staticTree.insertsSinceRebuild() >= staticTree.leafCount())
+            staticTree.Rebuild();
     }
 
-    void SyncCollider(ColliderEntry& e) {
+    void Process(Watch& w) {
+        (void)w.transform->localToWorldMatrix();  // clean, so that the next change is heard
+        if (w.body) BodyMoved(*w.body);
+        for (ColliderEntry* e : w.colliders) Update(*e);
+    }
+
+    void BodyMoved(BodyEntry& b) {
+        const std::uint64_t version = b.rb->transform().worldVersion();
+        if (version == b.version) return;  // its own write-back
+        b.version = version;
+        // Kinematic bodies keep the previous pose so Bullet sees their motion and pushes with it.
+        if (dynamics && b.inWorld) dynamics->Place(b, !b.settings.isKinematic);
+    }
+
+    void Update(ColliderEntry& e) {
         Collider& c = *e.collider;
         const Transform& t = c.transform();
-        const ShapeSpec spec = Access::Shape(c);
-        const bool settingsChanged = e.fresh || !(spec == e.spec) || c.isTrigger != e.isTrigger || c.center != e.center;
-        if (!settingsChanged && !e.recheckAttachment && t.worldVersion() == e.version) return;
-
-        Rigidbody* rb = c.attachedRigidbody();
-        BodyEntry* body = rb ? Access::Entry(*rb) : nullptr;
-        const btTransform pose = WorldPoseOf(t, c.center);  // also brings the transform up to date
-        const glm::vec3 scale = t.lossyScale();
-        e.version = t.worldVersion();
-        e.recheckAttachment = false;
-
-        const bool reshape = e.fresh || !(spec == e.spec) || scale != e.scale;
-        if (reshape || body != e.body || c.isTrigger != e.isTrigger) {
-            // The old body loses a solid, the new one gains one: both need a new compound.
-            if (e.body && !e.isTrigger) e.body->rebuild = true;
-            if (reshape) {
-                if (e.shape) retired.push_back(std::move(e.shape));
-                e.shape = MakeShape(spec, scale);
-            }
-            e.fresh = false;
+        BodyEntry* body = FindBody(t);
+        bool reshape = e.fresh;
+        bool triggerChanged = e.fresh;
+        if (e.settingsChanged) {
+            const ShapeSpec spec = Access::Shape(c);
+            reshape = reshape || !(spec == e.spec);
+            triggerChanged = triggerChanged || c.isTrigger() != e.isTrigger;
             e.spec = spec;
-            e.scale = scale;
-            e.isTrigger = c.isTrigger;
-            e.body = body;
-            if (body && !e.isTrigger) body->rebuild = true;
-            SetupObjects(e, pose);
-        } else {
-            MoveObjects(e, pose);
         }
-        e.center = c.center;
+        const glm::vec3 scale = t.lossyScale();
+        reshape = reshape || scale != e.scale;
+        const glm::vec3 center = c.center();
+        const glm::vec3 position = t.TransformPoint(center);
+        const glm::quat rotation = t.rotation();
+        const bool bodyChanged = body != e.body;
+        const Aabb before = e.bounds;
 
-        if (body && !e.isTrigger) {
+        if (dynamics) UpdateDynamics(e, body, reshape, triggerChanged || bodyChanged, center != e.center);
+
+        if (bodyChanged) {
+            if (e.body) std::erase(e.body->members, &e);
+            if (body) body->members.push_back(&e);
+            e.body = body;
+        }
+        e.isTrigger = c.isTrigger();
+        e.center = center;
+        e.scale = scale;
+        e.rotation = rotation;
+        e.shape = MakeWorldShape(e.spec, scale, position, rotation);
+        e.bounds = e.shape.Bounds();
+        e.fresh = false;
+        e.settingsChanged = false;
+        if (dynamics && e.solid) dynamics->MoveStatic(e);
+
+        const bool wantBodyTree = body != nullptr;
+        if (e.proxy != AabbTree::kNone && e.inBodyTree != wantBodyTree) {
+            (e.inBodyTree ? bodyTree : staticTree).Remove(e.proxy);
+            e.proxy = AabbTree::kNone;
+        }
+        AabbTree& tree = wantBodyTree ? bodyTree : staticTree;
+        e.inBodyTree = wantBodyTree;
+        if (e.proxy == AabbTree::kNone)
+            e.proxy = tree.Insert(e.bounds.Grown(kFatMargin), &e);
+        else
+            MoveProxy(tree, e.proxy, e.bounds, before);
+
+        if (!e.changed) {
+            e.changed = true;
+            changed.push_back(&e);
+        }
+    }
+
+    // Keeps the leaf's fat box around the shape: nothing while it fits, a bigger box while the
+    // shape sways in place, a new place in the tree (with room ahead) once it travels.
+    static void MoveProxy(AabbTree& tree, int proxy, const Aabb& now, const Aabb& before) {
+        const Aabb& fat = tree.FatBox(proxy);
+        if (fat.Contains(now)) return;
+        const glm::vec3 size = now.max - now.min;
+        const float slack = std::max(kMinSlack, 0.5f * std::max({size.x, size.y, size.z}));
+        const Aabb grown = fat.Union(now.Grown(kFatMargin));
+        const glm::vec3 span = grown.max - grown.min;
+        if (glm::all(glm::lessThanEqual(span, size + glm::vec3(2.0f * slack)))) {
+            tree.Enlarge(proxy, grown);
+            return;
+        }
+        Aabb box = now.Grown(kFatMargin);
+        const glm::vec3 travel = 0.5f * ((now.min + now.max) - (before.min + before.max));
+        if (glm::length(travel) < slack) box = box.Union(Shifted(box, 2.0f * travel));
+        tree.Replace(proxy, box);
+    }
+
+    // The simulation's copies of a collider follow its new settings and body: a static solid
+    // leaves Bullet's world (it comes back when a dynamic body comes near), a body's compound is
+    // rebuilt when one of its solids changed or moved within it.
+    void UpdateDynamics(ColliderEntry& e, BodyEntry* body, bool reshape, bool roleChanged, bool centerMoved) {
+        const bool changedShape = reshape || roleChanged || centerMoved;
+        if (e.solid && (reshape || roleChanged)) dynamics->RemoveStatic(e);
+        if (reshape) dynamics->Retire(std::move(e.btShape));
+        if (e.body && !e.isTrigger && changedShape) e.body->rebuild = true;
+        if (!body || e.collider->isTrigger()) return;
+        if (changedShape) {
+            body->rebuild = true;
+        } else if (body->inWorld && !body->rebuild && &e.collider->transform() != &body->rb->transform()) {
             glm::vec3 p;
             glm::quat q;
-            PoseInBody(t, body->rb->transform(), c.center, p, q);
-            if (p != e.localPosition || q != e.localRotation) body->rebuild = true;
-            e.localPosition = p;
-            e.localRotation = q;
+            PoseInBody(e.collider->transform(), body->rb->transform(), e.center, p, q);
+            body->rebuild = p != e.localPosition || q != e.localRotation;
         }
     }
 
     // --- bodies ---
 
-    BodySettings SettingsOf(const Rigidbody& rb) const {
+    static BodySettings SettingsOf(const Rigidbody& rb) {
         return {rb.isKinematic, std::max(rb.mass, 0.0001f), rb.drag, rb.angularDrag, rb.useGravity, rb.constraints};
     }
 
-    void ApplyGravity(BodyEntry& b) {
-        const bool falls = b.settings.useGravity && !b.settings.isKinematic;
-        b.body->setGravity(falls ? ToBt(self.gravity_) : btVector3(0, 0, 0));
-    }
-
-    void ApplySettings(BodyEntry& b) {
-        const BodySettings& s = b.settings;
-        btRigidBody& body = *b.body;
-        if (s.isKinematic) {
-            body.setMassProps(0, btVector3(0, 0, 0));
-            body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-        } else {
-            btVector3 inertia(s.mass * 0.1f, s.mass * 0.1f, s.mass * 0.1f);  // a body with no solid shape
-            if (b.hasSolids) b.compound->calculateLocalInertia(s.mass, inertia);
-            body.setMassProps(s.mass, inertia);
-            body.setCollisionFlags(body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
-        }
-        body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
-        ApplyGravity(b);
-        const int c = static_cast<int>(s.constraints);
-        auto free = [c](int bit) { return (c & bit) ? 0.0f : 1.0f; };
-        body.setLinearFactor(btVector3(free(2), free(4), free(8)));
-        body.setAngularFactor(btVector3(free(16), free(32), free(64)));
-        body.setDamping(0, 0);  // drag is applied before each step, see ApplyDrag
-        body.updateInertiaTensor();
-        // Sleeping bodies would not notice colliders moved or removed under them.
-        body.forceActivationState(DISABLE_DEACTIVATION);
-        if (!s.isKinematic) {
-            body.setLinearVelocity(body.getLinearVelocity() * body.getLinearFactor());
-            body.setAngularVelocity(body.getAngularVelocity() * body.getAngularFactor());
-        }
-    }
-
-    // Puts the body where its Transform is. `teleport` also resets the pose Bullet derives
-    // kinematic velocities from, so the jump pushes nothing.
-    void PlaceBody(BodyEntry& b, bool teleport) {
-        const Transform& t = b.rb->transform();
-        const glm::vec3 p = t.position();
-        const glm::quat q = t.rotation();
-        const btTransform pose(ToBt(q), ToBt(p + q * b.centerOfMass));
-        b.body->setWorldTransform(pose);
-        if (teleport) b.body->setInterpolationWorldTransform(pose);
-        b.version = t.worldVersion();
-    }
-
-    void RebuildBody(BodyEntry& b) {
-        btRigidBody& body = *b.body;
-        const bool wasSimulated = b.inWorld && !body.isStaticOrKinematicObject();
-        const btVector3 v = wasSimulated ? body.getLinearVelocity() : ToBt(Access::StoredVelocity(*b.rb));
-        const btVector3 w = wasSimulated ? body.getAngularVelocity() : ToBt(Access::StoredAngularVelocity(*b.rb));
-        if (b.inWorld) dynamics.removeRigidBody(&body);
-        b.inWorld = false;
-
-        std::vector<ColliderEntry*> solids;
-        for (auto& c : colliders)
-            if (c->body == &b && !c->isTrigger && c->shape) solids.push_back(c.get());
-        std::sort(solids.begin(), solids.end(), [](auto* x, auto* y) { return x->id < y->id; });
-
-        // Centre of mass: the volume-weighted middle of the solid shapes.
-        glm::vec3 sum(0.0f);
-        float total = 0.0f;
-        for (ColliderEntry* c : solids) {
-            const float vol = std::max(Volume(c->spec, c->scale), 1e-9f);
-            sum += c->localPosition * vol;
-            total += vol;
-        }
-        b.centerOfMass = total > 0.0f ? sum / total : glm::vec3(0.0f);
-
-        auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(solids.size()));
-        for (ColliderEntry* c : solids)
-            compound->addChildShape(btTransform(ToBt(c->localRotation), ToBt(c->localPosition - b.centerOfMass)),
-                                    c->shape.get());
-        body.setCollisionShape(compound.get());
-        b.compound = std::move(compound);
-        b.hasSolids = !solids.empty();
-
-        b.settings = SettingsOf(*b.rb);
-        ApplySettings(b);
-        PlaceBody(b, true);
-        glm::vec3& pending = Access::PendingForce(*b.rb);
-        if (!b.settings.isKinematic) {
-            body.setLinearVelocity(v * body.getLinearFactor());
-            body.setAngularVelocity(w * body.getAngularFactor());
-            body.applyCentralForce(ToBt(pending));
-        } else {
-            // A kinematic body's velocity is whatever code sets next, not what it had while falling.
-            body.setLinearVelocity(btVector3(0, 0, 0));
-            body.setAngularVelocity(btVector3(0, 0, 0));
-            Access::StoredVelocity(*b.rb) = glm::vec3(0.0f);
-            Access::StoredAngularVelocity(*b.rb) = glm::vec3(0.0f);
-        }
-        pending = glm::vec3(0.0f);
-        dynamics.addRigidBody(&body);
-        b.inWorld = true;
-        b.rebuild = false;
-    }
-
-    void SyncBody(BodyEntry& b) {
-        const BodySettings now = SettingsOf(*b.rb);
-        if (!(now == b.settings)) {
-            if (now.isKinematic != b.settings.isKinematic || now.mass != b.settings.mass) {
-                b.rebuild = true;
-            } else {
-                b.settings = now;
-                ApplySettings(b);
+    void SyncBodySettings() {
+        for (auto& b : bodies) {
+            const BodySettings now = SettingsOf(*b->rb);
+            if (now == b->settings) continue;
+            if (now.isKinematic != b->settings.isKinematic) dynamicBodies += now.isKinematic ? -1 : 1;
+            const bool rebuild = now.isKinematic != b->settings.isKinematic || now.mass != b->settings.mass;
+            b->settings = now;
+            if (rebuild) b->rebuild = true;
+            // A body in the simulation takes its new role now, even if nothing is left to step.
+            if (dynamics && b->inWorld) {
+                if (rebuild)
+                    dynamics->Ensure(*b);
+                else
+                    dynamics->ApplySettings(*b);
             }
         }
     }
 
-    void MoveBodyIfMoved(BodyEntry& b) {
-        if (b.rb->transform().worldVersion() == b.version) return;
-        // Kinematic bodies keep the previous pose so Bullet sees their motion and pushes with it.
-        PlaceBody(b, !b.settings.isKinematic);
-    }
-
-    void Sync() {
-        if (attachmentsChanged) {
-            for (auto& c : colliders) c->recheckAttachment = true;
-            attachmentsChanged = false;
-        }
-        for (auto& b : bodies) SyncBody(*b);
-        for (auto& c : colliders) SyncCollider(*c);
+    // Dynamic bodies are simulated with the solids near them: static colliders and kinematic
+    // bodies join Bullet's world when a dynamic body first comes within reach.
+    void StepDynamics(float dt) {
+        if (!dynamics) dynamics = std::make_unique<Dynamics>(self.gravity_);
         for (auto& b : bodies) {
-            if (b->rebuild)
-                RebuildBody(*b);
-            else
-                MoveBodyIfMoved(*b);
+            if (b->settings.isKinematic) continue;
+            dynamics->Ensure(*b);
+            if (!b->hasSolids) continue;
+            Aabb region{glm::vec3(std::numeric_limits<float>::max()), glm::vec3(std::numeric_limits<float>::lowest())};
+            for (const ColliderEntry* c : b->members)
+                if (!c->isTrigger) region = region.Union(c->bounds);
+            const float reach = kDynamicsReach + glm::length(b->rb->velocity()) * dt;
+            region = region.Grown(reach);
+            staticTree.Query(region, [&](void* user) {
+                auto* e = static_cast<ColliderEntry*>(user);
+                if (!e->isTrigger) dynamics->AddStatic(*e);
+                return true;
+            });
+            bodyTree.Query(region, [&](void* user) {
+                auto* e = static_cast<ColliderEntry*>(user);
+                if (!e->isTrigger && e->body && e->body->settings.isKinematic) dynamics->Ensure(*e->body);
+                return true;
+            });
         }
-        retired.clear();
-    }
-
-    // Each step multiplies velocities by 1 / (1 + drag * dt): stable for any drag, and the same
-    // rule as common engines use.
-    void ApplyDrag(float dt) {
-        for (auto& b : bodies) {
-            if (!b->inWorld || b->settings.isKinematic) continue;
-            const float linear = std::max(b->settings.drag, 0.0f), angular = std::max(b->settings.angularDrag, 0.0f);
-            if (linear > 0) b->body->setLinearVelocity(b->body->getLinearVelocity() / (1 + linear * dt));
-            if (angular > 0) b->body->setAngularVelocity(b->body->getAngularVelocity() / (1 + angular * dt));
-        }
-    }
-
-    void WriteBack() {
-        for (auto& b : bodies) {
-            if (!b->inWorld || b->settings.isKinematic) continue;
-            const btTransform& x = b->body->getWorldTransform();
-            const glm::quat q = glm::normalize(ToGlm(x.getRotation()));
-            const glm::vec3 p = ToGlm(x.getOrigin()) - q * b->centerOfMass;
-            Transform& t = b->rb->transform();
-            t.SetPositionAndRotation(p, q);
-            (void)t.position();  // clean, so that the next change counts again
-            b->version = t.worldVersion();
-        }
+        dynamics->Step(dt, bodies);
     }
 
     // --- triggers ---
 
-    std::vector<TriggerPair> CurrentOverlaps() {
-        // Only points found in this pass count: stale ones from earlier steps are dropped first.
-        for (int i = 0; i < queryDispatcher.getNumManifolds(); ++i)
-            queryDispatcher.getManifoldByIndexInternal(i)->clearManifold();
-        queries.performDiscreteCollisionDetection();
-
-        std::vector<TriggerPair> now;
-        for (int i = 0; i < queryDispatcher.getNumManifolds(); ++i) {
-            const btPersistentManifold* m = queryDispatcher.getManifoldByIndexInternal(i);
-            bool overlapping = false;
-            for (int k = 0; k < m->getNumContacts() && !overlapping; ++k)
-                overlapping = Penetrates(m->getContactPoint(k).getDistance());
-            if (!overlapping) continue;
-            const ColliderEntry* x = QueryEntryOf(m->getBody0());
-            const ColliderEntry* y = QueryEntryOf(m->getBody1());
-            if (!x || !y || !TriggerPairQualifies(*x, *y)) continue;
-            if (x->id > y->id) std::swap(x, y);
-            now.push_back({x->id, y->id, Ref<Collider>(x->collider), Ref<Collider>(y->collider), x->serial, y->serial});
-        }
-        std::sort(now.begin(), now.end(), PairLess);
-        now.erase(std::unique(now.begin(), now.end(), [](const auto& p, const auto& q) { return p.a == q.a && p.b == q.b; }),
-                  now.end());
-        return now;
-    }
-
     void UpdateTriggers() {
-        std::vector<TriggerPair> now = CurrentOverlaps();
-        std::vector<TriggerPair> exits, enters;
-        std::set_difference(overlaps.begin(), overlaps.end(), now.begin(), now.end(), std::back_inserter(exits), PairLess);
-        std::set_difference(now.begin(), now.end(), overlaps.begin(), overlaps.end(), std::back_inserter(enters), PairLess);
+        if (changed.empty()) return;
+        ++pass;
+        enters.clear();
+        exits.clear();
+        for (ColliderEntry* e : changed) {
+            e->passStamp = pass;
+            EvaluatePairs(*e);
+        }
+        for (ColliderEntry* e : changed) e->changed = false;
+        changed.clear();
+        if (exits.empty() && enters.empty()) return;
         // The new state is in place before any hook runs, so that hooks which throw, disable or
-        // destroy colliders leave it consistent.
-        overlaps = std::move(now);
-        for (const TriggerPair& p : exits) Deliver(p, false);
-        for (const TriggerPair& p : enters) Deliver(p, true);
+        // destroy colliders leave it consistent. Exits first, then enters, each in id order.
+        std::sort(exits.begin(), exits.end(), PairLess);
+        std::sort(enters.begin(), enters.end(), PairLess);
+        const std::vector<TriggerPair> leaving = std::move(exits);
+        const std::vector<TriggerPair> entering = std::move(enters);
+        for (const TriggerPair& p : leaving) Deliver(p, false);
+        for (const TriggerPair& p : entering) Deliver(p, true);
+        exits = std::move(leaving);
+        enters = std::move(entering);
     }
 
-    static bool StillRegistered(const Ref<Collider>& c, std::uint64_t serial) {
+    // The pairs of one changed collider. A partner already looked at in this pass has settled
+    // the pair from its side.
+    void EvaluatePairs(ColliderEntry& e) {
+        found.clear();
+        auto consider = [&](void* user) {
+            auto* y = static_cast<ColliderEntry*>(user);
+            if (y->passStamp == pass || !Qualifies(e, *y) || !e.bounds.Overlaps(y->bounds)) return true;
+            if (Overlap(e.shape, y->shape)) found.push_back(y);
+            return true;
+        };
+        if (e.body) staticTree.Query(e.bounds, consider);
+        bodyTree.Query(e.bounds, consider);
+
+        for (std::size_t k = 0; k < e.touching.size();) {
+            ColliderEntry* y = e.touching[k];
+            if (y->passStamp == pass || Contains(found, y)) {
+                ++k;
+                continue;
+            }
+            exits.push_back(MakePair(e, *y));
+            e.touching[k] = e.touching.back();
+            e.touching.pop_back();
+            Unlink(y->touching, &e);
+            --pairCount;
+        }
+        for (ColliderEntry* y : found) {
+            if (Contains(e.touching, y)) continue;
+            enters.push_back(MakePair(e, *y));
+            e.touching.push_back(y);
+            y->touching.push_back(&e);
+            ++pairCount;
+        }
+    }
+
+    static ColliderEntry* Registered(const Ref<Collider>& c, std::uint64_t serial) {
         Collider* collider = c.get();
-        const ColliderEntry* e = collider ? Access::Entry(*collider) : nullptr;
-        return e && e->serial == serial;
+        ColliderEntry* e = collider ? Access::Entry(*collider) : nullptr;
+        return e && e->serial == serial ? e : nullptr;
     }
 
-    bool StillValid(const TriggerPair& p, bool enter) const {
-        if (!StillRegistered(p.colliderA, p.serialA) || !StillRegistered(p.colliderB, p.serialB)) return false;
-        return !enter || std::binary_search(overlaps.begin(), overlaps.end(), p, PairLess);
+    static bool StillValid(const TriggerPair& p, bool enter) {
+        const ColliderEntry* a = Registered(p.colliderA, p.serialA);
+        const ColliderEntry* b = Registered(p.colliderB, p.serialB);
+        if (!a || !b) return false;
+        return !enter || Contains(a->touching, b);
     }
 
-    // The collider's object, then the body's object when the collider sits below it.
-    static std::vector<Ref<GameObject>> ReceiversOf(Collider& c) {
-        std::vector<Ref<GameObject>> out{Ref<GameObject>(&c.gameObject())};
-        if (const ColliderEntry* e = Access::Entry(c); e && e->body && &e->body->rb->gameObject() != &c.gameObject())
-            out.emplace_back(&e->body->rb->gameObject());
-        return out;
-    }
-
+    // Hooks go to the collider's object, then to the body's object when the collider sits below it.
     void Deliver(const TriggerPair& p, bool enter) {
         for (int side = 0; side < 2; ++side) {
             if (!StillValid(p, enter)) return;
             const Ref<Collider>& selfRef = side == 0 ? p.colliderA : p.colliderB;
             const Ref<Collider>& otherRef = side == 0 ? p.colliderB : p.colliderA;
-            for (const Ref<GameObject>& receiver : ReceiversOf(*selfRef.get())) {
+            Collider& own = *selfRef.get();
+            const ColliderEntry* entry = Access::Entry(own);
+            Ref<GameObject> objects[2] = {Ref<GameObject>(&own.gameObject()), {}};
+            if (entry->body && &entry->body->rb->gameObject() != &own.gameObject())
+                objects[1] = Ref<GameObject>(&entry->body->rb->gameObject());
+            for (const Ref<GameObject>& receiver : objects) {
                 GameObject* object = receiver.get();
                 if (!object) continue;
-                std::vector<Ref<Component>> components;
-                for (const auto& c : object->components()) components.emplace_back(c.get());
+                receivers.clear();
+                for (const auto& c : object->components()) receivers.emplace_back(c.get());
+                const std::vector<Ref<Component>> components = std::move(receivers);
+                receivers.clear();
                 for (const Ref<Component>& ref : components) {
                     if (!StillValid(p, enter)) return;
                     Component* component = ref.get();
                     if (!component || !component->isActiveAndEnabled()) continue;
                     CallHook(*component, *otherRef.get(), enter);
                 }
+                receivers = std::move(components);
             }
         }
     }
@@ -671,43 +546,10 @@ struct PhysicsWorld::Impl {
 
     // --- queries ---
 
-    // Layer and trigger filter shared by the query callbacks.
-    struct LayerFilter {
-        unsigned layerMask;
-        bool hitTriggers;
-        const btCollisionObject* skip = nullptr;
-        const btCollisionObject* only = nullptr;
-        bool Accepts(const btBroadphaseProxy* proxy) const {
-            const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            if (o == skip || (only && o != only)) return false;
-            const ColliderEntry* e = QueryEntryOf(o);
-            if (!e || (e->isTrigger && !hitTriggers)) return false;
-            const int layer = e->collider->gameObject().layer();
-            return (layerMask >> layer) & 1u;
-        }
-    };
-
-    struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
-        RayCallback(const btVector3& from, const btVector3& to, LayerFilter f)
-            : ClosestRayResultCallback(from, to), filter(f) {}
-        bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(proxy); }
-        LayerFilter filter;
-    };
-
-    struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
-        explicit OverlapCallback(LayerFilter f) : filter(f) {}
-        bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(proxy); }
-        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
-                                 const btCollisionObjectWrapper* w1, int, int) override {
-            if (!Penetrates(cp.getDistance())) return 0;
-            const btCollisionObject* other =
-                w0->getCollisionObject() == filter.skip ? w1->getCollisionObject() : w0->getCollisionObject();
-            if (ColliderEntry* e = QueryEntryOf(other)) found.push_back(e);
-            return 0;
-        }
-        LayerFilter filter;
-        std::vector<ColliderEntry*> found;
-    };
+    static bool Accepts(const ColliderEntry& e, unsigned layerMask, bool hitTriggers) {
+        if (e.isTrigger && !hitTriggers) return false;
+        return (layerMask >> e.collider->gameObject().layer()) & 1u;
+    }
 };
 
 // --- PhysicsWorld ---
@@ -718,17 +560,18 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::SetGravity(const glm::vec3& g) {
     gravity_ = g;
-    for (auto& b : impl_->bodies) impl_->ApplyGravity(*b);
+    if (impl_->dynamics) impl_->dynamics->SetGravity(g);
 }
 
 void PhysicsWorld::FixedStep(float dt) {
     if (!(dt > 0.0f)) return;
     Impl& im = *impl_;
     im.Sync();
-    im.ApplyDrag(dt);
-    im.dynamics.stepSimulation(dt, 0, dt);
-    im.WriteBack();
-    im.Sync();  // colliders of bodies follow them before overlaps are found
+    im.SyncBodySettings();
+    if (im.dynamicBodies > 0) {
+        im.StepDynamics(dt);
+        im.Sync();  // colliders of bodies follow them before overlaps are found
+    }
     im.UpdateTriggers();
 }
 
@@ -739,38 +582,34 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     const float length = glm::length(direction);
     const bool finiteOrigin = std::isfinite(origin.x) && std::isfinite(origin.y) && std::isfinite(origin.z);
     if (!(length > 1e-8f) || !(maxDistance > 0.0f) || !std::isfinite(length) || !finiteOrigin) return false;
-    impl_->Sync();
+    Impl& im = *impl_;
+    im.Sync();
     const float reach = std::min(maxDistance, kMaxRayDistance);
     const glm::vec3 dir = direction / length;
-    const btVector3 from = ToBt(origin), to = ToBt(origin + dir * reach);
-    Impl::RayCallback cb(from, to, Impl::LayerFilter{layerMask, hitTriggers});
-    impl_->queries.rayTest(from, to, cb);
-    const ColliderEntry* e = QueryEntryOf(cb.m_collisionObject);
-    if (!cb.hasHit() || !e) return false;
-    float distance = cb.m_closestHitFraction * reach;
-    btVector3 point = cb.m_hitPointWorld, normal = cb.m_hitNormalWorld;
-
-    // Bullet's ray cast error grows with the ray's length; a short second cast against the
-    // collider found gives the exact point and normal. It starts outside: the ray entered there.
-    constexpr float kRefineSpan = 0.5f;
-    if (reach > 4 * kRefineSpan) {
-        const float start = std::max(distance - kRefineSpan, 0.0f);
-        const float end = std::min(distance + kRefineSpan, reach);
-        const btVector3 a = ToBt(origin + dir * start), b = ToBt(origin + dir * end);
-        Impl::RayCallback fine(a, b, Impl::LayerFilter{layerMask, hitTriggers});
-        fine.filter.only = cb.m_collisionObject;
-        impl_->queries.rayTest(a, b, fine);
-        if (fine.hasHit()) {
-            distance = start + fine.m_closestHitFraction * (end - start);
-            point = fine.m_hitPointWorld;
-            normal = fine.m_hitNormalWorld;
+    const ColliderEntry* best = nullptr;
+    float bestT = reach;
+    glm::vec3 bestNormal(0.0f);
+    auto visit = [&](void* user, float maxT) {
+        const auto* e = static_cast<const ColliderEntry*>(user);
+        if (!Impl::Accepts(*e, layerMask, hitTriggers)) return maxT;
+        float t;
+        glm::vec3 normal;
+        if (!RayHit(e->shape, origin, dir, bestT, t, normal)) return maxT;
+        // Equal distances (a ray down a seam between two pieces) go to the older collider.
+        if (!best || t < bestT || (t == bestT && e->id < best->id)) {
+            best = e;
+            bestT = t;
+            bestNormal = normal;
         }
-    }
-    hit.point = ToGlm(point);
-    const glm::vec3 n = ToGlm(normal);
-    hit.normal = glm::length(n) > 0.0f ? glm::normalize(n) : -dir;
-    hit.distance = distance;
-    hit.collider = e->collider;
+        return bestT;
+    };
+    im.staticTree.Ray(origin, dir, reach, visit);
+    im.bodyTree.Ray(origin, dir, bestT, visit);
+    if (!best) return false;
+    hit.point = origin + dir * bestT;
+    hit.normal = glm::length(bestNormal) > 0.0f ? glm::normalize(bestNormal) : -dir;
+    hit.distance = bestT;
+    hit.collider = best->collider;
     return true;
 }
 
@@ -779,51 +618,69 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, floa
     std::vector<Collider*> out;
     const bool finite = std::isfinite(center.x) && std::isfinite(center.y) && std::isfinite(center.z);
     if (!(radius >= 0.0f) || !std::isfinite(radius) || !finite) return out;
-    impl_->Sync();
-    btSphereShape sphere(std::max(radius, kMinExtent));
-    btCollisionObject probe;
-    probe.setCollisionShape(&sphere);
-    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
-    Impl::OverlapCallback cb(Impl::LayerFilter{layerMask, hitTriggers, &probe});
-    impl_->queries.contactTest(&probe, cb);
-    std::sort(cb.found.begin(), cb.found.end(), [](auto* a, auto* b) { return a->id < b->id; });
-    cb.found.erase(std::unique(cb.found.begin(), cb.found.end()), cb.found.end());
-    for (ColliderEntry* e : cb.found) out.push_back(e->collider);
+    Impl& im = *impl_;
+    im.Sync();
+    WorldShape probe;
+    probe.kind = WorldShape::Kind::Sphere;
+    probe.center = center;
+    probe.radius = std::max(radius, kMinExtent);
+    const Aabb box = probe.Bounds();
+    std::vector<const ColliderEntry*> hits;
+    auto visit = [&](void* user) {
+        const auto* e = static_cast<const ColliderEntry*>(user);
+        if (Impl::Accepts(*e, layerMask, hitTriggers) && box.Overlaps(e->bounds) && Overlap(probe, e->shape))
+            hits.push_back(e);
+        return true;
+    };
+    im.staticTree.Query(box, visit);
+    im.bodyTree.Query(box, visit);
+    std::sort(hits.begin(), hits.end(), [](auto* a, auto* b) { return a->id < b->id; });
+    for (const ColliderEntry* e : hits) out.push_back(e->collider);
     return out;
 }
 
-std::size_t PhysicsWorld::triggerPairCount() const { return impl_->overlaps.size(); }
+std::size_t PhysicsWorld::triggerPairCount() const { return impl_->pairCount; }
+
+int PhysicsWorld::staticTreeHeight() {
+    impl_->Sync();
+    return impl_->staticTree.height();
+}
 
 void PhysicsWorld::Add(Collider& c) { impl_->Add(c); }
 void PhysicsWorld::Remove(Collider& c) { impl_->Remove(c); }
 void PhysicsWorld::Add(Rigidbody& rb) { impl_->Add(rb); }
 void PhysicsWorld::Remove(Rigidbody& rb) { impl_->Remove(rb); }
+void PhysicsWorld::SettingsChanged(Collider& c) { impl_->SettingsChanged(c); }
 
 namespace {
 bool Simulated(const BodyEntry* b) { return b && b->inWorld && !b->settings.isKinematic; }
+glm::vec3 ToGlmVelocity(const BodyEntry* b, bool angular) {
+    const btVector3& v = angular ? b->body->getAngularVelocity() : b->body->getLinearVelocity();
+    return {v.x(), v.y(), v.z()};
+}
 }  // namespace
 
 glm::vec3 PhysicsWorld::LinearVelocity(const Rigidbody& rb) const {
     const BodyEntry* b = Access::Entry(rb);
-    return Simulated(b) ? ToGlm(b->body->getLinearVelocity()) : Access::StoredVelocity(rb);
+    return Simulated(b) ? ToGlmVelocity(b, false) : Access::StoredVelocity(rb);
 }
 
 glm::vec3 PhysicsWorld::AngularVelocity(const Rigidbody& rb) const {
     const BodyEntry* b = Access::Entry(rb);
-    return Simulated(b) ? ToGlm(b->body->getAngularVelocity()) : Access::StoredAngularVelocity(rb);
+    return Simulated(b) ? ToGlmVelocity(b, true) : Access::StoredAngularVelocity(rb);
 }
 
 void PhysicsWorld::SetLinearVelocity(Rigidbody& rb, const glm::vec3& v) {
-    if (BodyEntry* b = Access::Entry(rb); Simulated(b)) b->body->setLinearVelocity(ToBt(v));
+    if (BodyEntry* b = Access::Entry(rb); Simulated(b)) b->body->setLinearVelocity(btVector3(v.x, v.y, v.z));
 }
 
 void PhysicsWorld::SetAngularVelocity(Rigidbody& rb, const glm::vec3& w) {
-    if (BodyEntry* b = Access::Entry(rb); Simulated(b)) b->body->setAngularVelocity(ToBt(w));
+    if (BodyEntry* b = Access::Entry(rb); Simulated(b)) b->body->setAngularVelocity(btVector3(w.x, w.y, w.z));
 }
 
 void PhysicsWorld::ApplyForce(Rigidbody& rb, const glm::vec3& force) {
     if (BodyEntry* b = Access::Entry(rb); Simulated(b))
-        b->body->applyCentralForce(ToBt(force));
+        b->body->applyCentralForce(btVector3(force.x, force.y, force.z));
     else
         Access::PendingForce(rb) += force;
 }

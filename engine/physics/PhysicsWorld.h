@@ -60,6 +60,9 @@ public:
 
     /// Trigger pairs currently overlapping, for diagnostics and tests.
     std::size_t triggerPairCount() const;
+    /// Longest path from the root of the static colliders' broadphase tree to a collider, after
+    /// pending changes are in; for diagnostics and tests.
+    int staticTreeHeight();
 
 private:
     friend class Collider;
@@ -70,6 +73,7 @@ private:
     void Remove(Collider& c);
     void Add(Rigidbody& rb);
     void Remove(Rigidbody& rb);
+    void SettingsChanged(Collider& c);
     // Body state for Rigidbody's getters and setters.
     glm::vec3 LinearVelocity(const Rigidbody& rb) const;
     glm::vec3 AngularVelocity(const Rigidbody& rb) const;

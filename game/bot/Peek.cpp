@@ -105,17 +105,17 @@ float HalfWidthX(const engine::GameObject& object) {
         if (!c->enabled()) continue;
         const engine::Transform& t = c->gameObject().transform();
         const glm::vec3 scale = glm::abs(t.lossyScale());
-        const glm::vec3 centre = t.TransformPoint(c->center);
+        const glm::vec3 centre = t.TransformPoint(c->center());
         glm::vec3 half(0.0f);
         if (const auto* box = dynamic_cast<const engine::BoxCollider*>(c)) {
             // The box's reach along world x, turned as its object is.
-            const glm::vec3 h = box->size * scale * 0.5f;
+            const glm::vec3 h = box->size() * scale * 0.5f;
             const glm::vec3 ax = t.right(), ay = t.up(), az = t.forward();
             half.x = std::abs(ax.x) * h.x + std::abs(ay.x) * h.y + std::abs(az.x) * h.z;
         } else if (const auto* sphere = dynamic_cast<const engine::SphereCollider*>(c)) {
-            half.x = sphere->radius * std::max({scale.x, scale.y, scale.z});
+            half.x = sphere->radius() * std::max({scale.x, scale.y, scale.z});
         } else if (const auto* capsule = dynamic_cast<const engine::CapsuleCollider*>(c)) {
-            half.x = capsule->radius * std::max(scale.x, scale.z);
+            half.x = capsule->radius() * std::max(scale.x, scale.z);
         }
         lo = std::min(lo, centre.x - half.x);
         hi = std::max(hi, centre.x + half.x);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/platform/Platform.h"
+#include "game/services/Switches.h"
 
 namespace game {
 namespace {
@@ -63,10 +64,10 @@ int GameData::VisibleSubLevelNo() { return Read(VisibleSubLevelKey(), 0); }
 void GameData::SetVisibleSubLevelNo(int value) { Write(VisibleSubLevelKey(), value); }
 int GameData::Coins() { return Read("Coins", 0); }
 void GameData::SetCoins(int value) { Write("Coins", std::max(value, 0)); }
-int GameData::Vibration() { return Read("Vibration", 1); }
-void GameData::SetVibration(int value) { Write("Vibration", value); }
-int GameData::SoundVolume() { return Read("SoundVolume", 1); }
-void GameData::SetSoundVolume(int value) { Write("SoundVolume", value); }
+int GameData::Vibration() { return Switches::Vibration(); }
+void GameData::SetVibration(int value) { Switches::SetVibration(value); }
+int GameData::SoundVolume() { return Switches::SoundVolume(); }
+void GameData::SetSoundVolume(int value) { Switches::SetSoundVolume(value); }
 int GameData::MotherType() { return Read("MotherType", 0); }
 void GameData::SetMotherType(int value) { Write("MotherType", value); }
 int GameData::MotherClothType() { return Read("MotherClothType", 0); }

@@ -10,8 +10,8 @@ namespace game {
 void Hit::OnTriggerEnter(engine::Collider& other) {
     if (!runner::IsPlayer(other)) return;
     engine::Collider* own = collider ? collider.get() : gameObject().GetComponent<engine::Collider>();
-    if (!own || !own->isTrigger) return;  // already knocked
-    own->isTrigger = false;
+    if (!own || !own->isTrigger()) return;  // already knocked
+    own->SetTrigger(false);
     engine::Rigidbody* body = gameObject().GetComponent<engine::Rigidbody>();
     if (!body) body = gameObject().AddComponent<engine::Rigidbody>();
     body->isKinematic = false;

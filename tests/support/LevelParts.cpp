@@ -43,7 +43,7 @@ engine::GameObject* MakeRunnerGround(engine::testing::TestWorld& tw, float top) 
     engine::GameObject* o = tw.Create("Ground");
     o->SetLayer(8);
     o->transform().SetPosition({0.0f, top - 0.5f, 150.0f});
-    o->AddComponent<engine::BoxCollider>()->size = {8.0f, 1.0f, 400.0f};
+    o->AddComponent<engine::BoxCollider>()->SetSize({8.0f, 1.0f, 400.0f});
     return o;
 }
 
@@ -53,9 +53,9 @@ engine::GameObject* MakeRunnerBody(engine::testing::TestWorld& tw, glm::vec3 at)
     body->SetTag("Player");
     body->transform().SetPosition(at);
     auto* capsule = body->AddComponent<engine::CapsuleCollider>();
-    capsule->center = {0.0f, 0.85f, 0.0f};
-    capsule->height = 1.7f;
-    capsule->radius = 0.3f;
+    capsule->SetCenter({0.0f, 0.85f, 0.0f});
+    capsule->SetHeight(1.7f);
+    capsule->SetRadius(0.3f);
     body->AddComponent<engine::Rigidbody>()->isKinematic = true;
     return body;
 }

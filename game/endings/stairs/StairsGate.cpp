@@ -15,8 +15,8 @@ void StairsGate::Onreward() {
 void StairsGate::onFail() {
     engine::BoxCollider* normal = width.get();
     if (!normal) return;
-    normal->center.x = 0.0f;
-    normal->size.x = 4.0f;
+    normal->SetCenter({0.0f, normal->center().y, normal->center().z});
+    normal->SetSize({4.0f, normal->size().y, normal->size().z});
 }
 
 void StairsGate::Reflect(engine::TypeBuilder<StairsGate>& t) {

@@ -40,9 +40,9 @@ void DecoreWall::Setup() {
     GameManager::SetInstance();
     BuildSide(RightSide, kSideOffset);
     engine::BoxCollider* own = gameObject().AddComponent<engine::BoxCollider>();
-    own->isTrigger = true;
-    own->center = {0.0f, 0.5f, 0.0f};
-    own->size = {4.25f, 1.0f, 0.15f};
+    own->SetTrigger(true);
+    own->SetCenter({0.0f, 0.5f, 0.0f});
+    own->SetSize({4.25f, 1.0f, 0.15f});
     box_ = own;
     BuildSide(LeftSide, -kSideOffset);
 }

@@ -35,9 +35,9 @@ void Pickable_Decore::Start() {
     if (!StandAlone) return;
     Setup();
     engine::BoxCollider* own = gameObject().AddComponent<engine::BoxCollider>();
-    own->isTrigger = true;
-    own->center = {0.0f, 0.5f, 0.0f};
-    own->size = {1.7f, 1.0f, 0.15f};
+    own->SetTrigger(true);
+    own->SetCenter({0.0f, 0.5f, 0.0f});
+    own->SetSize({1.7f, 1.0f, 0.15f});
     box_ = own;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/app/Script.h"
 #include "engine/app/ScriptRunner.h"
 #include "engine/data/Reflection.h"
+#include "engine/physics/Physics.h"
 #include "tests/support/TestWorld.h"
 
 namespace engine {
@@ -189,6 +190,19 @@ print Player Counter.count
     EXPECT_EQ(counter->count, 7);
     EXPECT_EQ(counter->offset, glm::vec3(0, 4, 0));
     EXPECT_NE(out.str().find("t.script:10: Player Counter.count = 7"), std::string::npos) << out.str();
+}
+
+TEST_F(ScriptRun, AColliderResizedByAScriptIsWhatRaysMeet) {
+    RegisterPhysicsTypes();
+    GameObject* wall = w.Create("Wall");
+    wall->transform().SetPosition({0, 0, 5});
+    wall->AddComponent<BoxCollider>();
+    Run("set Wall BoxCollider.size.x 6\n");
+    StepUntilQuit();
+    ASSERT_FALSE(w.world().fatalError()) << *w.world().fatalError();
+    RaycastHit hit;
+    EXPECT_TRUE(Physics::Raycast({2.5f, 0, 0}, {0, 0, 1}, 100, LayerMask::kEverything, hit))
+        << "the ray at x 2.5 passes the old wall and meets the widened one";
 }
 
 TEST_F(ScriptRun, AFailedCommandStopsTheRunNamingItsLine) {

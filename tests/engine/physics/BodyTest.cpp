@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(Gravity, FallTest, ::testing::Values(
     FallCase{"gravity set on the world", [](PhysicsWorld& p, Rigidbody&) { p.SetGravity({0, 0, -2}); }, {0, 0, -2}},
     FallCase{"gravity off for the body", [](PhysicsWorld&, Rigidbody& rb) { rb.useGravity = false; }, {0, 0, 0}},
     FallCase{"only a trigger collider", [](PhysicsWorld&, Rigidbody& rb) {
-        rb.gameObject().GetComponent<Collider>()->isTrigger = true;
+        rb.gameObject().GetComponent<Collider>()->SetTrigger(true);
     }, {0, -kG, 0}},
     FallCase{"kinematic", [](PhysicsWorld&, Rigidbody& rb) { rb.isKinematic = true; }, {0, 0, 0}},
     FallCase{"vertical position frozen",
@@ -92,15 +92,15 @@ INSTANTIATE_TEST_SUITE_P(Shapes, LandingTest, ::testing::Values(
     LandCase{"sphere", [](GameObject& o) { o.AddComponent<SphereCollider>(); }},
     LandCase{"upright capsule", [](GameObject& o) {
         auto* c = o.AddComponent<CapsuleCollider>();
-        c->radius = 0.25f;
-        c->height = 1.0f;
+        c->SetRadius(0.25f);
+        c->SetHeight(1.0f);
     }}));
 
 // A 20 x 1 x 4 box tilted by `degrees` about z, so that its top runs downhill towards -x.
 GameObject* Ramp(TestWorld& tw, float degrees, glm::vec3& normal) {
     GameObject* ramp = tw.Create("Ramp");
     ramp->transform().SetEulerAngles({0, 0, degrees});
-    ramp->AddComponent<BoxCollider>()->size = {20, 1, 4};
+    ramp->AddComponent<BoxCollider>()->SetSize({20, 1, 4});
     normal = ramp->transform().up();
     return ramp;
 }

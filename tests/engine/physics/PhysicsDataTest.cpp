@@ -37,9 +37,9 @@ TEST_F(PhysicsDataTest, ReadsEveryFieldAndTheLoadedObjectsSimulate) {
 
     const auto* box = roots[0]->GetComponent<BoxCollider>();
     ASSERT_NE(box, nullptr);
-    EXPECT_TRUE(box->isTrigger);
-    EXPECT_EQ(box->center, glm::vec3(0, 1, 0));
-    EXPECT_EQ(box->size, glm::vec3(2, 3, 4));
+    EXPECT_TRUE(box->isTrigger());
+    EXPECT_EQ(box->center(), glm::vec3(0, 1, 0));
+    EXPECT_EQ(box->size(), glm::vec3(2, 3, 4));
 
     Rigidbody* rb = roots[1]->GetComponent<Rigidbody>();
     ASSERT_NE(rb, nullptr);
@@ -52,13 +52,13 @@ TEST_F(PhysicsDataTest, ReadsEveryFieldAndTheLoadedObjectsSimulate) {
 
     const auto* sphere = roots[1]->transform().Find("Feet")->gameObject().GetComponent<SphereCollider>();
     ASSERT_NE(sphere, nullptr);
-    EXPECT_FLOAT_EQ(sphere->radius, 0.25f);
+    EXPECT_FLOAT_EQ(sphere->radius(), 0.25f);
     EXPECT_EQ(sphere->attachedRigidbody(), rb) << "the body on the parent was set up after the child";
     const auto* capsule = roots[1]->transform().Find("Torso")->gameObject().GetComponent<CapsuleCollider>();
     ASSERT_NE(capsule, nullptr);
-    EXPECT_FLOAT_EQ(capsule->radius, 0.3f);
-    EXPECT_FLOAT_EQ(capsule->height, 1.5f);
-    EXPECT_EQ(capsule->direction, 2);
+    EXPECT_FLOAT_EQ(capsule->radius(), 0.3f);
+    EXPECT_FLOAT_EQ(capsule->height(), 1.5f);
+    EXPECT_EQ(capsule->direction(), 2);
     EXPECT_FALSE(capsule->enabled());
 
     Rigidbody* crate = roots[2]->GetComponent<Rigidbody>();
@@ -95,8 +95,8 @@ TEST_F(PhysicsDataTest, CopiesKeepTheirSettingsAndJoinThePhysics) {
     GameObject* copy = Instantiate(*gate, glm::vec3(0, 0, 10), glm::quat(1, 0, 0, 0));
     const auto* box = copy->GetComponent<BoxCollider>();
     ASSERT_NE(box, nullptr);
-    EXPECT_TRUE(box->isTrigger);
-    EXPECT_EQ(box->size, glm::vec3(1, 1, 2));
+    EXPECT_TRUE(box->isTrigger());
+    EXPECT_EQ(box->size(), glm::vec3(1, 1, 2));
 
     gate->SetActive(false);
     RaycastHit hit;

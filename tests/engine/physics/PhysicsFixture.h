@@ -51,16 +51,16 @@ protected:
         GameObject* o = tw.Create(name);
         o->transform().SetPosition(position);
         auto* c = o->AddComponent<BoxCollider>();
-        c->size = size;
-        c->isTrigger = trigger;
+        c->SetSize(size);
+        c->SetTrigger(trigger);
         return o;
     }
     GameObject* Sphere(const std::string& name, glm::vec3 position, float radius, bool trigger = false) {
         GameObject* o = tw.Create(name);
         o->transform().SetPosition(position);
         auto* c = o->AddComponent<SphereCollider>();
-        c->radius = radius;
-        c->isTrigger = trigger;
+        c->SetRadius(radius);
+        c->SetTrigger(trigger);
         return o;
     }
     static Rigidbody* Body(GameObject* o, bool kinematic) {

@@ -79,7 +79,7 @@ TEST_P(ShapeTest, ShapesTakeTheirSizeCentreAndWorldScale) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ShapeTest, ::testing::Values(
-    ShapeCase{"box size", [](GameObject& o) { o.AddComponent<BoxCollider>()->size = {4, 1, 1}; }, {10, 0, 0}, {-1, 0, 0}, 8},
+    ShapeCase{"box size", [](GameObject& o) { o.AddComponent<BoxCollider>()->SetSize({4, 1, 1}); }, {10, 0, 0}, {-1, 0, 0}, 8},
     ShapeCase{"box scaled", [](GameObject& o) {
         o.transform().SetLocalScale({1, 1, 3});
         o.AddComponent<BoxCollider>();
@@ -90,43 +90,43 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ShapeTest, ::testing::Values(
         o.transform().SetParent(&parent->transform(), false);
         o.AddComponent<BoxCollider>();
     }, {0, 10, 0}, {0, -1, 0}, 9},
-    ShapeCase{"box centre", [](GameObject& o) { o.AddComponent<BoxCollider>()->center = {0, 0, 2}; }, {0, 0, 10}, {0, 0, -1}, 7.5f},
+    ShapeCase{"box centre", [](GameObject& o) { o.AddComponent<BoxCollider>()->SetCenter({0, 0, 2}); }, {0, 0, 10}, {0, 0, -1}, 7.5f},
     ShapeCase{"box centre turns with the object", [](GameObject& o) {
         o.transform().SetEulerAngles({0, 90, 0});  // local +z now points along world +x
-        o.AddComponent<BoxCollider>()->center = {0, 0, 2};
+        o.AddComponent<BoxCollider>()->SetCenter({0, 0, 2});
     }, {10, 0, 0}, {-1, 0, 0}, 7.5f},
     ShapeCase{"box turns with the object", [](GameObject& o) {
         o.transform().SetEulerAngles({0, 90, 0});
-        o.AddComponent<BoxCollider>()->size = {4, 1, 1};
+        o.AddComponent<BoxCollider>()->SetSize({4, 1, 1});
     }, {10, 0, 0}, {-1, 0, 0}, 9.5f},
     ShapeCase{"sphere takes the largest scale", [](GameObject& o) {
         o.transform().SetLocalScale({1, 3, 2});
-        o.AddComponent<SphereCollider>()->radius = 1;
+        o.AddComponent<SphereCollider>()->SetRadius(1);
     }, {10, 0, 0}, {-1, 0, 0}, 7},
     ShapeCase{"capsule along y", [](GameObject& o) {
         auto* c = o.AddComponent<CapsuleCollider>();
-        c->radius = 0.5f;
-        c->height = 4;
+        c->SetRadius(0.5f);
+        c->SetHeight(4);
     }, {0, 10, 0}, {0, -1, 0}, 8},
     ShapeCase{"capsule along x", [](GameObject& o) {
         auto* c = o.AddComponent<CapsuleCollider>();
-        c->height = 4;
-        c->direction = 0;
+        c->SetHeight(4);
+        c->SetDirection(0);
     }, {10, 0, 0}, {-1, 0, 0}, 8},
     ShapeCase{"capsule along z, side on", [](GameObject& o) {
         auto* c = o.AddComponent<CapsuleCollider>();
-        c->height = 4;
-        c->direction = 2;
+        c->SetHeight(4);
+        c->SetDirection(2);
     }, {0, 10, 1}, {0, -1, 0}, 9.5f},
     ShapeCase{"capsule shorter than its caps is a sphere", [](GameObject& o) {
         auto* c = o.AddComponent<CapsuleCollider>();
-        c->radius = 1;
-        c->height = 0.5f;
+        c->SetRadius(1);
+        c->SetHeight(0.5f);
     }, {0, 10, 0}, {0, -1, 0}, 9},
     ShapeCase{"capsule height scaled along its axis", [](GameObject& o) {
         o.transform().SetLocalScale({1, 2, 1});
         auto* c = o.AddComponent<CapsuleCollider>();
-        c->height = 2;
+        c->SetHeight(2);
     }, {0, 10, 0}, {0, -1, 0}, 8}));
 
 TEST_F(QueryTest, QueriesSeeChangesMadeSinceTheLastStep) {
@@ -136,11 +136,11 @@ TEST_F(QueryTest, QueriesSeeChangesMadeSinceTheLastStep) {
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, kAll, hit));
     EXPECT_NEAR(hit.distance, 2.5f, 1e-3f) << "moved by code";
 
-    near->GetComponent<BoxCollider>()->size = {1, 1, 3};
+    near->GetComponent<BoxCollider>()->SetSize({1, 1, 3});
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, kAll, hit));
     EXPECT_NEAR(hit.distance, 1.5f, 1e-3f) << "resized";
 
-    near->GetComponent<Collider>()->isTrigger = true;
+    near->GetComponent<Collider>()->SetTrigger(true);
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, kAll, hit));
     EXPECT_EQ(hit.collider->gameObject().name(), "Far") << "turned into a trigger";
 
@@ -152,6 +152,35 @@ TEST_F(QueryTest, QueriesSeeChangesMadeSinceTheLastStep) {
     EXPECT_EQ(hit.collider->gameObject().name(), "Added");
     added->SetActive(false);
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, kAll, hit)) << "deactivated";
+}
+
+TEST_F(QueryTest, AResizedColliderMeetsRaysItsOldSizeMissed) {
+    GameObject* wall = Box("Wall", {0, 0, 30}, {1, 1, 1});
+    tw.Step();
+    RaycastHit hit;
+    ASSERT_FALSE(Physics::Raycast({3, 0, 0}, {0, 0, 1}, 100, kAll, hit));
+    wall->GetComponent<BoxCollider>()->SetSize({8, 1, 1});
+    ASSERT_TRUE(Physics::Raycast({3, 0, 0}, {0, 0, 1}, 100, kAll, hit)) << "widened to x -4..4";
+    EXPECT_EQ(hit.collider->gameObject().name(), "Wall");
+    EXPECT_NEAR(hit.distance, 29.5f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, StraightDownRaysFindOneLongGroundBoxEverywhere) {
+    Box("Ground", {0, -0.25f, 1000}, {6, 0.5f, 2000});  // top at y 0, z 0..2000
+    int missed = 0;
+    for (float z = 0.1f; z < 2000.0f; z += 0.37f) {
+        RaycastHit hit;
+        const bool any = Physics::Raycast({1.3f, 1.0f, z}, {0, -1, 0}, std::numeric_limits<float>::infinity(), kAll, hit);
+        if (!any || std::abs(hit.point.y) > 1e-4f) ++missed;
+    }
+    EXPECT_EQ(missed, 0);
+}
+
+TEST_F(PhysicsTest, ALevelBuiltPieceByPieceGetsABalancedBroadphase) {
+    for (int i = 0; i < 2000; ++i) Box("Piece " + std::to_string(i), {0, 1, 10 + 2.5f * static_cast<float>(i)}, {2, 2, 0.5f}, true);
+    EXPECT_LE(physics().staticTreeHeight(), 11) << "2000 pieces need 11 halvings";
+    for (int i = 0; i < 2000; ++i) Box("More " + std::to_string(i), {4, 1, 10 + 2.5f * static_cast<float>(i)}, {2, 2, 0.5f}, true);
+    EXPECT_LE(physics().staticTreeHeight(), 12) << "a second level's pieces are rebuilt in too";
 }
 
 TEST_F(QueryTest, OverlapSphereListsTheCollidersItTouches) {

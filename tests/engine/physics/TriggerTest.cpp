@@ -2,6 +2,9 @@
 // without an exit.
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "engine/physics/Shapes.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 namespace engine::testing {
@@ -240,6 +243,144 @@ TEST_F(TriggerTest, AHookMayDestroyOrDisableWhatItTouches) {
     tw.Step();
     EXPECT_EQ(journal, (Journal{"Gate enter Second", "Coin enter Second"}));
     EXPECT_EQ(physics().triggerPairCount(), 1u) << "the coin still holds the second runner";
+}
+
+// --- against a full check ---
+
+using physics_detail::WorldShape;
+using Pair = std::pair<std::uint64_t, std::uint64_t>;  // collider instance ids, smaller first
+
+Pair PairOf(const Collider& a, const Collider& b) {
+    return std::minmax(a.instanceId(), b.instanceId());
+}
+
+// Keeps the set of pairs its trigger hooks say are overlapping now.
+class PairBook : public Component {
+public:
+    std::set<Pair>* pairs = nullptr;
+    void OnTriggerEnter(Collider& other) override { pairs->insert(PairOf(*gameObject().GetComponent<Collider>(), other)); }
+    void OnTriggerExit(Collider& other) override { pairs->erase(PairOf(*gameObject().GetComponent<Collider>(), other)); }
+};
+
+// The shape of an unscaled collider, worked out from its settings here rather than by the engine.
+WorldShape ShapeOf(const Collider& c) {
+    const Transform& t = c.transform();
+    WorldShape s;
+    s.center = t.TransformPoint(c.center());
+    if (const auto* box = dynamic_cast<const BoxCollider*>(&c)) {
+        s.kind = WorldShape::Kind::Box;
+        s.axes = glm::mat3_cast(t.rotation());
+        s.half = box->size() * 0.5f;
+    } else if (const auto* sphere = dynamic_cast<const SphereCollider*>(&c)) {
+        s.kind = WorldShape::Kind::Sphere;
+        s.radius = sphere->radius();
+    } else if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(&c)) {
+        s.kind = WorldShape::Kind::Capsule;
+        s.radius = capsule->radius();
+        s.halfLength = std::max(capsule->height() - 2.0f * s.radius, 0.0f) * 0.5f;
+        s.axis = t.rotation() * glm::vec3(0, 1, 0);
+    }
+    return s;
+}
+
+std::set<Pair> OverlappingPairs(const std::vector<Collider*>& colliders) {
+    std::set<Pair> out;
+    for (std::size_t i = 0; i < colliders.size(); ++i)
+        for (std::size_t j = i + 1; j < colliders.size(); ++j) {
+            const Collider& a = *colliders[i];
+            const Collider& b = *colliders[j];
+            if (!a.isActiveAndEnabled() || !b.isActiveAndEnabled()) continue;
+            if (!a.isTrigger() && !b.isTrigger()) continue;
+            const Rigidbody* ra = a.attachedRigidbody();
+            const Rigidbody* rb = b.attachedRigidbody();
+            if ((!ra && !rb) || ra == rb) continue;
+            if (physics_detail::Overlap(ShapeOf(a), ShapeOf(b))) out.insert(PairOf(a, b));
+        }
+    return out;
+}
+
+TEST_F(TriggerTest, PairsAgreeWithAFullCheckWhileThingsMoveSwayAndChange) {
+    RandomGenerator r;
+    r.Seed(3);
+    std::set<Pair> booked;
+    std::vector<Collider*> colliders;
+    auto book = [&](GameObject* o) {
+        o->AddComponent<PairBook>()->pairs = &booked;
+        colliders.push_back(o->GetComponent<Collider>());
+    };
+    auto place = [&](GameObject* o) {
+        o->transform().SetPosition({r.Range(-12.0f, 12.0f), r.Range(-1.0f, 1.0f), r.Range(-12.0f, 12.0f)});
+        o->transform().SetEulerAngles({0.0f, r.Range(0.0f, 360.0f), 0.0f});
+    };
+
+    std::vector<GameObject*> triggers;
+    GameObject* shelf = tw.Create("Shelf");  // moves, with three triggers on it
+    for (int i = 0; i < 80; ++i) {
+        GameObject* t = i % 3 ? Box("T" + std::to_string(i), {}, {r.Range(0.3f, 3.0f), 1.5f, r.Range(0.3f, 3.0f)}, true)
+                              : Sphere("T" + std::to_string(i), {}, r.Range(0.3f, 1.5f), true);
+        place(t);
+        if (i < 3) t->transform().SetParent(&shelf->transform());
+        book(t);
+        triggers.push_back(t);
+    }
+    std::vector<GameObject*> runners;
+    GameObject* box = Box("RunnerBox", {}, {0.6f, 1.8f, 0.6f});
+    GameObject* ball = Sphere("RunnerBall", {}, 0.5f, true);
+    GameObject* pill = tw.Create("RunnerCapsule");
+    auto* capsule = pill->AddComponent<CapsuleCollider>();
+    capsule->SetRadius(0.3f);
+    capsule->SetHeight(1.6f);
+    GameObject* carrier = tw.Create("Carrier");  // a body whose only collider sits on a child
+    GameObject* aura = Sphere("Aura", {0.0f, 0.0f, 1.0f}, 0.8f, true);
+    aura->transform().SetParent(&carrier->transform(), false);
+    for (GameObject* o : {box, ball, pill, carrier}) {
+        Body(o, true);
+        place(o);
+        runners.push_back(o);
+    }
+    for (GameObject* o : {box, ball, pill, aura}) book(o);
+
+    for (int step = 0; step < 400; ++step) {
+        for (GameObject* o : runners) {
+            glm::vec3 p = o->transform().position() + glm::vec3(r.Range(-0.4f, 0.4f), 0.0f, r.Range(-0.4f, 0.4f));
+            if (step % 60 == 59) p = {r.Range(-12.0f, 12.0f), 0.0f, r.Range(-12.0f, 12.0f)};  // a jump
+            o->transform().SetPosition(glm::clamp(p, glm::vec3(-13.0f), glm::vec3(13.0f)));
+            o->transform().Rotate({0.0f, r.Range(-20.0f, 20.0f), 0.0f});
+        }
+        for (int i = 3; i < 10; ++i)  // sway in place
+            triggers[static_cast<std::size_t>(i)]->transform().Translate({0.05f * std::sin(0.3f * static_cast<float>(step)), 0.0f, 0.0f});
+        shelf->transform().SetPosition({8.0f * std::sin(0.05f * static_cast<float>(step)), 0.0f, 0.0f});
+        if (step % 23 == 0) {
+            auto* resized = triggers[static_cast<std::size_t>(r.Range(10, 80))]->GetComponent<BoxCollider>();
+            if (resized) resized->SetSize({r.Range(0.3f, 4.0f), 1.5f, r.Range(0.3f, 4.0f)});
+        }
+        if (step % 37 == 0) {
+            Collider* toggled = triggers[static_cast<std::size_t>(r.Range(10, 80))]->GetComponent<Collider>();
+            if (toggled->enabled())  // it leaves its pairs without a word
+                std::erase_if(booked, [id = toggled->instanceId()](const Pair& p) { return p.first == id || p.second == id; });
+            toggled->SetEnabled(!toggled->enabled());
+        }
+        tw.Step();
+        const std::set<Pair> expected = OverlappingPairs(colliders);
+        ASSERT_EQ(booked, expected) << "after step " << step;
+        ASSERT_EQ(physics().triggerPairCount(), expected.size()) << "after step " << step;
+    }
+}
+
+TEST_F(TriggerTest, AColliderPutUnderABodyTravelsWithIt) {
+    GameObject* gate = Box("Gate", {0, 0, 10}, {2, 2, 0.5f}, true);
+    GameObject* runner = Sphere("Runner", {0, 0, 0}, 0.5f);
+    Body(runner, true);
+    GameObject* shield = Box("Shield", {0, 0, 1.5f}, {1, 1, 0.2f});  // static until it is carried
+    Listen(gate);
+    tw.Step();
+    shield->transform().SetParent(&runner->transform());
+    for (int i = 0; i < 40; ++i) {
+        runner->transform().Translate({0, 0, 0.25f}, Space::World);
+        tw.Step();
+    }
+    ASSERT_GE(journal.size(), 2u);
+    EXPECT_EQ(journal[0], "Gate enter Shield") << "the carried shield reaches the gate first";
 }
 
 }  // namespace

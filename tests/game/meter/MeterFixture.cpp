@@ -216,7 +216,7 @@ Pickable* MeterTest::MakePickable(PickableItems item, float z) {
     world().BeginConstruction();
     engine::GameObject* o = tw.Create("Pickable " + std::to_string(static_cast<int>(item)));
     o->transform().SetPosition({0.0f, 0.5f, z});
-    o->AddComponent<engine::BoxCollider>()->isTrigger = true;
+    o->AddComponent<engine::BoxCollider>()->SetTrigger(true);
     auto* pickable = o->AddComponent<Pickable>();
     pickable->item = item;
     pickable->GoodVisual = Child(o, "Good");
@@ -250,9 +250,9 @@ GatesHandler* MeterTest::MakePair(float z, GatePickable left, GatePickable right
     engine::GameObject* o = tw.Create("Pair");
     o->transform().SetPosition({0.0f, 0.0f, z});
     auto* across = o->AddComponent<engine::BoxCollider>();
-    across->isTrigger = true;
-    across->size = {6.0f, 3.0f, 0.5f};
-    across->center = {0.0f, 1.5f, 0.0f};
+    across->SetTrigger(true);
+    across->SetSize({6.0f, 3.0f, 0.5f});
+    across->SetCenter({0.0f, 1.5f, 0.0f});
     auto* pair = o->AddComponent<GatesHandler>();
     pair->leftGatePickable = left;
     pair->RightGatePickable = right;

@@ -32,7 +32,7 @@ protected:
     /// An item template: a trigger, the pickable and its two visuals.
     Pickable* ItemTemplate(const std::string& name, PickableItems item) {
         engine::GameObject* o = MakeTemplate(name);
-        o->AddComponent<engine::BoxCollider>()->isTrigger = true;
+        o->AddComponent<engine::BoxCollider>()->SetTrigger(true);
         auto* pickable = o->AddComponent<Pickable>();
         pickable->item = item;
         for (const char* visual : {"Good", "Bad"}) {

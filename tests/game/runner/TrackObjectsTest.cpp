@@ -211,7 +211,7 @@ TEST_F(TrackTest, AKnockedPropTurnsSolidFliesForwardAndGoes) {
     engine::GameObject* crate = Place("Track/Crate", {0.0f, 0.0f, 6.0f});
     Run();
     ASSERT_TRUE(RunPast(6.0f));
-    EXPECT_FALSE(TriggerOf(crate)->isTrigger);
+    EXPECT_FALSE(TriggerOf(crate)->isTrigger());
     const engine::Rigidbody* body = crate->GetComponent<engine::Rigidbody>();
     ASSERT_NE(body, nullptr);
     EXPECT_FALSE(body->isKinematic);

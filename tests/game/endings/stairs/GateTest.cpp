@@ -19,8 +19,8 @@ GateParts MakeGate(engine::testing::TestWorld& tw) {
     GateParts p;
     p.gate = tw.Create("Gate");
     p.normal = p.gate->AddComponent<engine::BoxCollider>();
-    p.normal->center = {1.0f, 0.5f, 0.2f};
-    p.normal->size = {2.0f, 1.0f, 0.3f};
+    p.normal->SetCenter({1.0f, 0.5f, 0.2f});
+    p.normal->SetSize({2.0f, 1.0f, 0.3f});
     engine::GameObject* rewardObject = tw.Create("Reward Width");
     p.reward = rewardObject->AddComponent<engine::BoxCollider>();
     rewardObject->SetActive(false);
@@ -42,8 +42,8 @@ TEST(StairsGateWidths, AFailSpansFourUnitsKeepingHeightAndDepth) {
     engine::testing::TestWorld tw;
     GateParts p = MakeGate(tw);
     p.component->onFail();
-    EXPECT_EQ(p.normal->center, glm::vec3(0.0f, 0.5f, 0.2f));
-    EXPECT_EQ(p.normal->size, glm::vec3(4.0f, 1.0f, 0.3f));
+    EXPECT_EQ(p.normal->center(), glm::vec3(0.0f, 0.5f, 0.2f));
+    EXPECT_EQ(p.normal->size(), glm::vec3(4.0f, 1.0f, 0.3f));
     EXPECT_TRUE(p.gate->activeSelf());
 }
 

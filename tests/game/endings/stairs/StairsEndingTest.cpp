@@ -114,7 +114,7 @@ TEST_F(StairsTest, AStairPointIgnoresOtherContactsAndReportsOnce) {
     engine::GameObject* stranger = tw.Create("Stranger");
     stranger->transform().SetPosition({0.0f, -5.0f, 0.0f});
     stranger->AddComponent<engine::Rigidbody>()->isKinematic = true;
-    stranger->AddComponent<engine::BoxCollider>()->isTrigger = true;
+    stranger->AddComponent<engine::BoxCollider>()->SetTrigger(true);
     tw.Step();
     for (const char* tag : {"Player", "Princess"}) {
         stranger->SetTag(tag);

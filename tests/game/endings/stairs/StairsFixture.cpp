@@ -61,9 +61,9 @@ void StairsTest::Open(const EndingSetup& setup) {
     holder->transform().SetLocalPosition({0.0f, 0.0f, 0.5f});
     holder->AddComponent<engine::Rigidbody>()->isKinematic = true;
     auto* touch = holder->AddComponent<engine::BoxCollider>();
-    touch->isTrigger = true;
-    touch->size = {0.4f, 1.0f, 0.4f};
-    touch->center = {0.0f, 0.5f, 0.0f};
+    touch->SetTrigger(true);
+    touch->SetSize({0.4f, 1.0f, 0.4f});
+    touch->SetCenter({0.0f, 0.5f, 0.0f});
     baby = Triggers(Child(holder, "Baby"));
     player->BabyAnim = baby;
     player->babiesHolder = holder;
@@ -101,8 +101,8 @@ void StairsTest::Open(const EndingSetup& setup) {
         engine::GameObject* point = Child(set, "Point " + std::to_string(points.size() + 1));
         point->transform().SetPosition(at);
         auto* box = point->AddComponent<engine::BoxCollider>();
-        box->isTrigger = true;
-        box->size = {4.0f, 2.0f, 0.5f};
+        box->SetTrigger(true);
+        box->SetSize({4.0f, 2.0f, 0.5f});
         points.push_back(point->AddComponent<StairPoint>());
         points.back()->boxCollider = box;
     }

@@ -101,9 +101,9 @@ TEST_F(DecorTest, AWallPutsAPanelOnEachSideAndOneTriggerAcrossTheTrack) {
         EXPECT_EQ(panel.box(), nullptr) << "a wall's panel has no trigger of its own";
     }
     ASSERT_NE(wall->box(), nullptr);
-    EXPECT_TRUE(wall->box()->isTrigger);
-    EXPECT_TRUE(Near(wall->box()->center, {0.0f, 0.5f, 0.0f}));
-    EXPECT_TRUE(Near(wall->box()->size, {4.25f, 1.0f, 0.15f}));
+    EXPECT_TRUE(wall->box()->isTrigger());
+    EXPECT_TRUE(Near(wall->box()->center(), {0.0f, 0.5f, 0.0f}));
+    EXPECT_TRUE(Near(wall->box()->size(), {4.25f, 1.0f, 0.15f}));
 
     wall->Setup();
     tw.Step();
@@ -209,7 +209,7 @@ TEST_F(DecorTest, AStandAlonePanelPicksOnceAndHidesItsIcon) {
     MoveFinish(400.0f);
     Pickable_Decore* panel = PlacePanel(0.0f, kFree, DecoreTypes::Decore, ItemType::Bad);
     ASSERT_NE(panel->box(), nullptr);
-    EXPECT_TRUE(Near(panel->box()->size, {1.7f, 1.0f, 0.15f}));
+    EXPECT_TRUE(Near(panel->box()->size(), {1.7f, 1.0f, 0.15f}));
     PlaceAt(0.0f, kFree - 2.0f);
     TakeCues();
     RunPast(kFree + 1.0f);

@@ -39,9 +39,9 @@ protected:
             engine::GameObject* father = Child(content, name);
             father->transform().SetPosition({x, 0.0f, kFathersZ});
             auto* box = father->AddComponent<engine::BoxCollider>();
-            box->isTrigger = true;
-            box->size = {1.2f, 2.0f, 0.6f};
-            box->center = {0.0f, 1.0f, 0.0f};
+            box->SetTrigger(true);
+            box->SetSize({1.2f, 2.0f, 0.6f});
+            box->SetCenter({0.0f, 1.0f, 0.0f});
             auto* dad = father->AddComponent<DadData>();
             dad->handler = handler;
             dad->collider = box;
