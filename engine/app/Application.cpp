@@ -17,6 +17,7 @@
 #include "engine/data/Project.h"
 #include "engine/data/Resources.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/DataFolderLock.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/render/GlRenderer.h"
@@ -157,6 +158,22 @@ int RunApplication(int argc, const char* const* argv, const AppSetup& setup) {
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
 
+    // Two games saving into one folder would undo each other's progress. Held until the save
+    // store inside the world has closed.
+    const std::filesystem::path dataFolder = DataFolder(setup.name, options.dataDir);
+    std::optional<DataFolderLock> folderLock;
+    if (!dataFolder.empty()) {
+        std::string holder;
+        folderLock = DataFolderLock::Acquire(dataFolder, holder);
+        if (!folderLock) {
+            std::cerr << argv[0] << ": another game" << (holder.empty() ? "" : " (process " + holder + ")")
+                      << " is playing with the data folder " << dataFolder.string()
+                      << "; a folder keeps one game's progress, so this one does not start. Close the other game,"
+                      << " or give this one a folder of its own with --data-dir.\n";
+            return 1;
+        }
+    }
+
     // Declared before the world so that the renderer inside it goes first, while its GL context lives.
     std::unique_ptr<Window> window;
     World world;
@@ -169,11 +186,19 @@ int RunApplication(int argc, const char* const* argv, const AppSetup& setup) {
     RegisterEngineTypes();
     if (setup.registerTypes) setup.registerTypes();
 
-    const std::filesystem::path dataFolder = DataFolder(setup.name, options.dataDir);
     if (dataFolder.empty()) {
         Log::Warning("no home folder: progress is kept for this run only");
     } else {
         world.Module<Platform>().SetStore(SqliteStore::Open(dataFolder));
+        // Told on screen as well as on stderr: a player does not read the terminal.
+        Platform& platform = world.Module<Platform>();
+        if (auto* save = dynamic_cast<SqliteStore*>(&platform.store())) {
+            save->SetFailureNotice([&platform](std::string_view what) {
+                platform.toast().Show(Concat("Progress cannot be saved: ", what, ". The game keeps trying."), 4.0f);
+            });
+        } else {
+            platform.toast().Show("Progress cannot be saved here; it lasts until the game closes.", 4.0f);
+        }
     }
 
     const std::filesystem::path assets = options.assetsDir.empty() ? DefaultAssetsRoot() : std::filesystem::path(options.assetsDir);

@@ -74,6 +74,10 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::
             }
         } else if (flag == "--scene") {
             if (!value(o.scene)) return std::nullopt;
+            if (o.scene.empty()) {
+                error = "--scene needs a scene name or build index";
+                return std::nullopt;
+            }
         } else if (flag == "--assets") {
             if (!value(o.assetsDir)) return std::nullopt;
         } else if (flag == "--frame-time") {

@@ -130,8 +130,8 @@ TEST(ProgressScenario, KeysOpenTheChestRoomAnUpgradeIsBoughtAndTheNextStartRunsF
     const int levelsDone = first.StoredInt("VisibleLevelId");
     const int coins = first.StoredInt("Coins");
 
-    const ProgramRun second = RunProgram("progress", {"--headless", "--seconds", "30", "--seed", "2"},
-                                         [](engine::World& w) { w.Module<SecondStartWatch>(); }, {}, true);
+    const ProgramRun second = RunProgramAgain(first, {"--headless", "--seconds", "30", "--seed", "2"},
+                                              [](engine::World& w) { w.Module<SecondStartWatch>(); });
     ASSERT_EQ(second.exitCode, 0);
     const LevelStart& again = SecondStartWatch::start;
     EXPECT_EQ(again.scene, FirstStartWatch::next.scene) << "the game goes on where it was left";

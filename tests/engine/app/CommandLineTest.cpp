@@ -53,6 +53,7 @@ TEST(CommandLine, RejectsBadInputWithAMessage) {
         {{"--seconds", "-1"}, "--seconds takes a number of seconds"},
         {{"--seed", "1.5"}, "--seed takes a whole number"},
         {{"--data-dir", ""}, "--data-dir needs a folder"},
+        {{"--scene", ""}, "--scene needs a scene name or build index"},
         {{"--frame-time", "0"}, "--frame-time takes seconds between 0 and 1"},
         {{"--fly"}, "unknown flag '--fly'"},
         {{"--window", "720"}, "--window takes WIDTHxHEIGHT"},
