@@ -190,6 +190,8 @@ void GameManager::RestartOnFail() {
 void GameManager::LvlComplete(float delayTime) {
     GameData::SetCoins(SaturatingAdd(GameData::Coins(), TempTotalCash));
     if (coinGenerator) coinGenerator->Generate(nullptr, -1);
+    float wait = delayTime;
+    LevelCompleted.Invoke(TempTotalCash, wait);
     Delay(
         [slot = CounterSlot(), side = IsSideRun()] {
             PlayCue(SoundType::Win);
@@ -206,7 +208,7 @@ void GameManager::LvlComplete(float delayTime) {
             GameData::SetVisibleLevelId(SaturatingAdd(GameData::VisibleLevelId(), 1));
             SceneHandler::SwitchScene(true);
         },
-        delayTime);
+        wait);
 }
 
 bool GameManager::IsSideRun() const {

@@ -33,13 +33,8 @@ int ProgramRun::StoredInt(const std::string& key, int fallback) const {
 
 namespace {
 
-// The program run on `dataDir`, whose temporary folder `folder` holds it (and ends with the last run
-// that shares it).
-ProgramRun RunIn(std::shared_ptr<engine::testing::TempFolder> folder, const std::filesystem::path& dataDir,
-                 std::vector<std::string> args, const std::function<void(engine::World&)>& onStart, const BotOptions& bot) {
-    ProgramRun run;
-    run.folder = std::move(folder);
-    run.dataDir = dataDir;
+ProgramRun Run(ProgramRun run, std::vector<std::string> args, const std::function<void(engine::World&)>& onStart,
+               const BotOptions& bot) {
     args.insert(args.begin(), "game");
     args.push_back("--data-dir");
     args.push_back(run.dataDir.string());
@@ -62,13 +57,18 @@ ProgramRun RunIn(std::shared_ptr<engine::testing::TempFolder> folder, const std:
 
 ProgramRun RunProgram(const std::string& folder, std::vector<std::string> args,
                       const std::function<void(engine::World&)>& onStart, const BotOptions& bot) {
-    auto temp = std::make_shared<engine::testing::TempFolder>();
-    const std::filesystem::path dataDir = *temp / folder;
-    return RunIn(std::move(temp), dataDir, std::move(args), onStart, bot);
+    ProgramRun run;
+    run.folder = std::make_shared<engine::testing::TempFolder>();
+    run.dataDir = *run.folder / folder;
+    return Run(std::move(run), std::move(args), onStart, bot);
 }
 
-ProgramRun RunProgramAgain(const ProgramRun& earlier, std::vector<std::string> args, const BotOptions& bot) {
-    return RunIn(earlier.folder, earlier.dataDir, std::move(args), {}, bot);
+ProgramRun RunProgramAgain(const ProgramRun& earlier, std::vector<std::string> args,
+                           const std::function<void(engine::World&)>& onStart, const BotOptions& bot) {
+    ProgramRun run;
+    run.folder = earlier.folder;
+    run.dataDir = earlier.dataDir;
+    return Run(std::move(run), std::move(args), onStart, bot);
 }
 
 }  // namespace game::testing

@@ -41,7 +41,9 @@ struct ProgramRun {
 /// before the first scene loads.
 ProgramRun RunProgram(const std::string& folder, std::vector<std::string> args,
                       const std::function<void(engine::World&)>& onStart = {}, const BotOptions& bot = {});
-/// Starts the program again on the data folder an earlier run left: the next launch of the game.
-ProgramRun RunProgramAgain(const ProgramRun& earlier, std::vector<std::string> args, const BotOptions& bot = {});
+/// The program started once more on what `earlier` left in its data folder, as the same player
+/// would start the game again. The analytics lines are the whole file, earlier runs' included.
+ProgramRun RunProgramAgain(const ProgramRun& earlier, std::vector<std::string> args,
+                           const std::function<void(engine::World&)>& onStart = {}, const BotOptions& bot = {});
 
 }  // namespace game::testing
