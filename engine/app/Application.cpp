@@ -9,12 +9,15 @@
 
 #include "engine/app/AdOverlay.h"
 #include "engine/app/ScriptRunner.h"
+#include "engine/app/ToastView.h"
 #include "engine/audio/Audio.h"
+#include "engine/audio/AudioLog.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/data/Project.h"
 #include "engine/data/Resources.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/DataFolderLock.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/render/GlRenderer.h"
@@ -155,26 +158,61 @@ int RunApplication(int argc, const char* const* argv, const AppSetup& setup) {
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
 
+    // Two games saving into one folder would undo each other's progress. Held until the save
+    // store inside the world has closed.
+    const std::filesystem::path dataFolder = DataFolder(setup.name, options.dataDir);
+    std::optional<DataFolderLock> folderLock;
+    if (!dataFolder.empty()) {
+        std::string holder;
+        folderLock = DataFolderLock::Acquire(dataFolder, holder);
+        if (!folderLock) {
+            std::cerr << argv[0] << ": another game" << (holder.empty() ? "" : " (process " + holder + ")")
+                      << " is playing with the data folder " << dataFolder.string()
+                      << "; a folder keeps one game's progress, so this one does not start. Close the other game,"
+                      << " or give this one a folder of its own with --data-dir.\n";
+            return 1;
+        }
+    }
+
     // Declared before the world so that the renderer inside it goes first, while its GL context lives.
     std::unique_ptr<Window> window;
     World world;
     // After the world: it hands the ad service back its own presenter while the world lives.
     std::unique_ptr<AdOverlay> adOverlay;
+    std::unique_ptr<ToastView> toasts;
+    std::unique_ptr<AudioLog> audioLog;
     const std::uint64_t seed = options.seedGiven ? options.seed : ClockSeed();
     world.random().Seed(seed);
     RegisterEngineTypes();
     if (setup.registerTypes) setup.registerTypes();
 
-    const std::filesystem::path dataFolder = DataFolder(setup.name, options.dataDir);
     if (dataFolder.empty()) {
         Log::Warning("no home folder: progress is kept for this run only");
     } else {
         world.Module<Platform>().SetStore(SqliteStore::Open(dataFolder));
+        // Told on screen as well as on stderr: a player does not read the terminal.
+        Platform& platform = world.Module<Platform>();
+        if (auto* save = dynamic_cast<SqliteStore*>(&platform.store())) {
+            save->SetFailureNotice([&platform](std::string_view what) {
+                platform.toast().Show(Concat("Progress cannot be saved: ", what, ". The game keeps trying."), 4.0f);
+            });
+        } else {
+            platform.toast().Show("Progress cannot be saved here; it lasts until the game closes.", 4.0f);
+        }
     }
 
     const std::filesystem::path assets = options.assetsDir.empty() ? DefaultAssetsRoot() : std::filesystem::path(options.assetsDir);
     RegisterPlatformServices(world, PlatformSetupFor(options, dataFolder, assets, seed));
     SetupAudio(world, options.headless);
+    if (!options.audioLog.empty()) {
+        audioLog = std::make_unique<AudioLog>(world.Module<Audio>(), options.audioLog);
+        if (!audioLog->ok()) {
+            std::cerr << argv[0] << ": --audio-log: " << audioLog->error() << '\n';
+            return 2;
+        }
+    }
+    // Headless too: a picture of the run shows the toast a player would have seen.
+    toasts = std::make_unique<ToastView>(world);
     // A request to reclaim memory drops the cached templates nothing is waiting for.
     world.Module<Platform>().memoryNotices().reclaimRequested.Subscribe([&world] { world.Module<Resources>().UnloadUnused(); });
     if (NeedsPicture(options, script)) {

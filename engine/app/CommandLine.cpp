@@ -74,6 +74,10 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::
             }
         } else if (flag == "--scene") {
             if (!value(o.scene)) return std::nullopt;
+            if (o.scene.empty()) {
+                error = "--scene needs a scene name or build index";
+                return std::nullopt;
+            }
         } else if (flag == "--assets") {
             if (!value(o.assetsDir)) return std::nullopt;
         } else if (flag == "--frame-time") {
@@ -105,6 +109,12 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::
             if (!value(o.script)) return std::nullopt;
             if (o.script.empty()) {
                 error = "--script needs a file";
+                return std::nullopt;
+            }
+        } else if (flag == "--audio-log") {
+            if (!value(o.audioLog)) return std::nullopt;
+            if (o.audioLog.empty()) {
+                error = "--audio-log needs a file";
                 return std::nullopt;
             }
         } else if (flag == "--autoplay") {
@@ -156,6 +166,7 @@ std::string UsageText(const std::string& program) {
   --window WxH          window size in pixels (default 540x960)
   --screenshot FILE     write a PNG of the last frame when the run stops
   --script FILE         run an automation script (see engine/app/Script.h)
+  --audio-log FILE      list every sound played (game time, clip, volume), also headless
   --autoplay            a bot plays
   --device-memory MB    pretend the device has this much memory
   --battery F           pretend the battery is at this level, 0 to 1

@@ -21,6 +21,7 @@ struct Options {
     int windowHeight = 960;
     std::string screenshot;                ///< PNG written when the run stops (after --frames/--seconds)
     std::string script;                    ///< automation script to run
+    std::string audioLog;                  ///< file that lists every sound played (empty: none)
     bool autoplay = false;                 ///< a bot plays
     std::optional<int> deviceMemoryMb;     ///< pretend the device has this much memory
     std::optional<float> batteryLevel;     ///< pretend the battery is at this level (0..1)

@@ -51,6 +51,15 @@ bool Tokenize(const std::string& line, std::vector<Token>& tokens, std::size_t& 
     return true;
 }
 
+// Longest piece of a line an error repeats: a line of ten megabytes is named, not echoed.
+constexpr std::size_t kShownChars = 40;
+
+// `text` in quotes for an error message, cut short when it is long.
+std::string Shown(std::string_view text) {
+    if (text.size() <= kShownChars) return "'" + std::string(text) + "'";
+    return "'" + std::string(text.substr(0, kShownChars)) + "...' (" + std::to_string(text.size()) + " characters)";
+}
+
 bool ParseFloat(const std::string& text, float& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
@@ -81,7 +90,7 @@ bool ParseValue(const std::string& line, std::size_t from, std::size_t end, nloh
         out = raw;
         return true;
     }
-    error = "'" + raw + "' is not a value (numbers, true/false, \"texts\", [lists])";
+    error = Shown(raw) + " is not a value (numbers, true/false, \"texts\", [lists])";
     return false;
 }
 
@@ -140,7 +149,7 @@ public:
             while (!c.text.empty() && std::isspace(static_cast<unsigned char>(c.text.back()))) c.text.pop_back();
             return true;
         }
-        return Fail(error, "unknown command '" + word + "'");
+        return Fail(error, "unknown command " + Shown(word));
     }
 
 private:
@@ -165,7 +174,7 @@ private:
     bool Property(std::size_t i, ScriptCommand& c, std::string& error) const {
         c.property = tokens_[i].text;
         if (c.property.empty() || c.property.front() == '.' || c.property.back() == '.')
-            return Fail(error, "'" + c.property + "' is not a property (want Component.field)");
+            return Fail(error, Shown(c.property) + " is not a property (want Component.field)");
         return true;
     }
     bool Value(std::size_t i, nlohmann::json& out, std::string& error) const {
@@ -176,7 +185,7 @@ private:
         if (tokens_.size() < 2 || tokens_.size() > 3) return Fail(error, "wait takes seconds, or a count and 'frames'");
         float amount = 0;
         if (!ParseFloat(tokens_[1].text, amount) || amount < 0)
-            return Fail(error, "wait takes a number that is not negative, not '" + tokens_[1].text + "'");
+            return Fail(error, "wait takes a number that is not negative, not " + Shown(tokens_[1].text));
         c.amount = amount;
         c.op = ScriptOp::WaitSeconds;
         if (tokens_.size() == 3) {
@@ -185,9 +194,15 @@ private:
                 if (amount != std::floor(amount)) return Fail(error, "a count of frames is a whole number");
                 c.op = ScriptOp::WaitFrames;
             } else if (unit != "s" && unit != "seconds") {
-                return Fail(error, "wait's unit is 'frames' or 'seconds', not '" + unit + "'");
+                return Fail(error, "wait's unit is 'frames' or 'seconds', not " + Shown(unit));
             }
         }
+        // Longer than any session; a typo such as 1e19 would otherwise wait for ever.
+        const double limit = c.op == ScriptOp::WaitFrames ? kMaxWaitFrames : kMaxWaitSeconds;
+        if (c.amount > limit)
+            return Fail(error, "a wait is at most a day of game time (" + std::to_string(static_cast<long long>(kMaxWaitSeconds)) +
+                                   " seconds or " + std::to_string(static_cast<long long>(kMaxWaitFrames)) + " frames), not " +
+                                   Shown(tokens_[1].text));
         return true;
     }
 
@@ -199,7 +214,7 @@ private:
         }
         if (tokens_.size() != i + 2) return Fail(error, tokens_[0].text + " takes x and y (optionally after 'canvas')");
         if (!ParseFloat(tokens_[i].text, c.point.x) || !ParseFloat(tokens_[i + 1].text, c.point.y))
-            return Fail(error, "'" + tokens_[i].text + " " + tokens_[i + 1].text + "' is not a point");
+            return Fail(error, Shown(tokens_[i].text + " " + tokens_[i + 1].text) + " is not a point");
         return true;
     }
 
@@ -212,7 +227,7 @@ private:
                 return Value(4, c.value, error);
             }
         }
-        return Fail(error, "'" + tokens_[3].text + "' is not a comparison (== != < > <= >= ~=)");
+        return Fail(error, Shown(tokens_[3].text) + " is not a comparison (== != < > <= >= ~=)");
     }
 
     bool Screenshot(ScriptCommand& c, std::string& error) {
@@ -283,18 +298,22 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& fi
         errors.push_back(file + ":" + std::to_string(number) + ": " + error);
     }
     if (errors.size() != errorsBefore) return std::nullopt;
+    // Nothing to do would leave the run going with nothing to end it.
+    if (script.commands.empty()) {
+        errors.push_back(file + ": holds no commands (only blank lines and comments); see engine/app/Script.h");
+        return std::nullopt;
+    }
     return script;
 }
 
 std::optional<Script> LoadScript(const std::string& path, std::vector<std::string>& errors) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        errors.push_back(path + ": cannot read the script");
+    std::string error;
+    const std::optional<std::string> text = ReadTextFile(path, error);
+    if (!text) {
+        errors.push_back(error + " (a script is a text file of commands)");
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseScript(text.str(), path, errors);
+    return ParseScript(*text, path, errors);
 }
 
 bool CompareValues(const nlohmann::json& actual, CompareOp op, const nlohmann::json& expected) {

@@ -49,16 +49,21 @@ struct ScriptCommand {
     glm::ivec2 size{0};         ///< screenshot size; 0 for the window's
 };
 
+/// The longest wait a script may ask for: a day of game time, in seconds or in frames at 60 a second.
+inline constexpr double kMaxWaitSeconds = 86400.0;
+inline constexpr double kMaxWaitFrames = 86400.0 * 60.0;
+
 struct Script {
     std::string file;
     std::vector<ScriptCommand> commands;
 };
 
 /// Parses a script's text. On failure returns nullopt and fills `errors` with "file:LINE: message"
-/// for every bad line.
+/// for every bad line; a text without a single command is an error too.
 std::optional<Script> ParseScript(const std::string& text, const std::string& file, std::vector<std::string>& errors);
 
-/// Reads and parses a script file; a missing file is one error.
+/// Reads and parses a script file; a missing file, a folder or anything else that is not a
+/// readable file is one error.
 std::optional<Script> LoadScript(const std::string& path, std::vector<std::string>& errors);
 
 /// Compares two values: numbers as numbers (Near within 0.001), arrays element by element,

@@ -67,13 +67,13 @@ void ScriptRunner::FrameBegin() {
     if (waitUntilFrame_ >= 0 && static_cast<long long>(time.frameCount) < waitUntilFrame_) return;
     waitUntilTime_ = -1;
     waitUntilFrame_ = -1;
-    const bool wasRunning = running();
     while (running()) {
         const Step step = Execute(script_.commands[next_++]);
         if (step == Step::Stop) return;
         if (step == Step::Wait) break;
     }
-    if (wasRunning && !running() && quitAtEnd_ && waitUntilTime_ < 0 && waitUntilFrame_ < 0) world().Quit();
+    // The end is the end of the last command, its wait included.
+    if (!running() && quitAtEnd_ && waitUntilTime_ < 0 && waitUntilFrame_ < 0) world().Quit();
 }
 
 ScriptRunner::Step ScriptRunner::Fail(const ScriptCommand& c, const std::string& message) {

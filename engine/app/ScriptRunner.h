@@ -38,7 +38,7 @@ public:
     explicit ScriptRunner(World& world) : WorldModule(world) {}
 
     /// Starts `script` from its first command at the next frame's input step. With `quitAtEnd`
-    /// the program quits when the last command is done.
+    /// the program quits when the last command is done, a closing wait included.
     void Run(Script script, ScriptHost host, bool quitAtEnd);
 
     bool running() const { return next_ < script_.commands.size(); }

@@ -11,6 +11,16 @@
 
 namespace engine {
 
+std::string_view CueKindName(CuePlayed::Kind kind) {
+    switch (kind) {
+        case CuePlayed::Kind::OneShot: return "play";
+        case CuePlayed::Kind::LoopStart: return "loop";
+        case CuePlayed::Kind::LoopVolume: return "loop-volume";
+        case CuePlayed::Kind::LoopStop: return "stop";
+    }
+    return "play";
+}
+
 Audio::Audio(World& world)
     : WorldModule(world), backend_(std::make_unique<NullAudio>()), clips_(&SynthesizedCues()) {}
 
@@ -38,10 +48,17 @@ float Audio::Master(LoopChannel channel) const {
     return soundMuted_ ? 0.0f : soundVolume_;
 }
 
+void Audio::Report(CuePlayed::Kind kind, std::string_view cue, const AudioClip& clip, float volume, LoopChannel channel) {
+    if (played.listenerCount() == 0) return;
+    played.Invoke(CuePlayed{kind, world().time().time, std::string(cue), clip.name, volume, channel});
+}
+
 bool Audio::PlayOneShot(std::string_view cue, float volume) {
     const AudioClip* clip = Lookup(cue);
     if (!clip) return false;
-    backend_->PlayOneShot(*clip, std::clamp(volume, 0.0f, 1.0f) * Master(LoopChannel::Effects));
+    const float level = std::clamp(volume, 0.0f, 1.0f) * Master(LoopChannel::Effects);
+    backend_->PlayOneShot(*clip, level);
+    Report(CuePlayed::Kind::OneShot, cue, *clip, level, LoopChannel::Effects);
     return true;
 }
 
@@ -51,6 +68,7 @@ bool Audio::PlayLoop(LoopChannel channel, std::string_view cue, float volume) {
     Loop& loop = loops_[Index(channel)];
     loop = {std::string(cue), clip, std::clamp(volume, 0.0f, 1.0f)};
     backend_->PlayLoop(channel, *clip, loop.volume * Master(channel));
+    Report(CuePlayed::Kind::LoopStart, loop.cue, *clip, loop.volume * Master(channel), channel);
     return true;
 }
 
@@ -58,19 +76,24 @@ void Audio::StopLoop(LoopChannel channel) {
     Loop& loop = loops_[Index(channel)];
     if (!loop.clip) return;
     backend_->StopLoop(channel);
+    Report(CuePlayed::Kind::LoopStop, loop.cue, *loop.clip, 0.0f, channel);
     loop = {};
 }
 
 void Audio::SetLoopVolume(LoopChannel channel, float volume) {
     Loop& loop = loops_[Index(channel)];
     loop.volume = std::clamp(volume, 0.0f, 1.0f);
-    if (loop.clip) backend_->SetLoopVolume(channel, loop.volume * Master(channel));
+    if (!loop.clip) return;
+    backend_->SetLoopVolume(channel, loop.volume * Master(channel));
+    Report(CuePlayed::Kind::LoopVolume, loop.cue, *loop.clip, loop.volume * Master(channel), channel);
 }
 
 void Audio::RefreshLoopVolumes() {
     for (int i = 0; i < kLoopChannelCount; ++i) {
         const auto channel = static_cast<LoopChannel>(i);
-        if (loops_[i].clip) backend_->SetLoopVolume(channel, loops_[i].volume * Master(channel));
+        if (!loops_[i].clip) continue;
+        backend_->SetLoopVolume(channel, loops_[i].volume * Master(channel));
+        Report(CuePlayed::Kind::LoopVolume, loops_[i].cue, *loops_[i].clip, loops_[i].volume * Master(channel), channel);
     }
 }
 

@@ -11,9 +11,27 @@
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Event.h"
 #include "engine/core/WorldModule.h"
 
 namespace engine {
+
+/// What the Audio module handed its backend, as a listener hears it.
+struct CuePlayed {
+    enum class Kind { OneShot, LoopStart, LoopVolume, LoopStop };
+    Kind kind = Kind::OneShot;
+    /// Game seconds of the frame.
+    double time = 0;
+    /// The name the game asked for ("BG"), and the clip that plays it ("Music").
+    std::string cue;
+    std::string clip;
+    /// 0..1 after the switches and master levels: what the speaker gets.
+    float volume = 0;
+    /// Meaningful for everything but a one-shot.
+    LoopChannel channel = LoopChannel::Effects;
+};
+
+std::string_view CueKindName(CuePlayed::Kind kind);
 
 class Audio final : public WorldModule {
 public:
@@ -60,6 +78,10 @@ public:
     float soundVolume() const { return soundVolume_; }
     float musicVolume() const { return musicVolume_; }
 
+    /// Raised for every request that reaches the backend (also at volume 0, and on every
+    /// backend, so a machine without sound can still tell what it would have heard).
+    Event<const CuePlayed&> played;
+
 private:
     struct Loop {
         std::string cue;
@@ -70,6 +92,7 @@ private:
     const AudioClip* Lookup(std::string_view cue);
     float Master(LoopChannel channel) const;
     void RefreshLoopVolumes();
+    void Report(CuePlayed::Kind kind, std::string_view cue, const AudioClip& clip, float volume, LoopChannel channel);
 
     std::unique_ptr<AudioBackend> backend_;
     const ClipBank* clips_;

@@ -142,4 +142,9 @@ void DestroyImmediate(Component* component);
 /// Moves a root object (and its children) to the persistent scene so that it survives scene loads.
 void DontDestroyOnLoad(GameObject* object);
 
+/// The object still exists and its own flag is on (a hidden parent may still keep it off screen).
+inline bool ActiveSelf(const Ref<GameObject>& object) { return object && object->activeSelf(); }
+/// The object still exists and is active in the hierarchy: it is in play and on screen.
+inline bool ActiveInHierarchy(const Ref<GameObject>& object) { return object && object->activeInHierarchy(); }
+
 }  // namespace engine

@@ -1,6 +1,8 @@
 // Object trees from JSON.
 #include "engine/data/ObjectReader.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -33,6 +35,123 @@ std::size_t JsonTooDeepAt(std::string_view text, int limit) {
     return std::string_view::npos;
 }
 
+namespace {
+
+// Walks a text that failed to parse up to the failure, keeping the objects and keys around it,
+// so that the error can say where it is the way the object reader does: the object's path of
+// names and the component's field.
+class JsonErrorLocator final : public nlohmann::json_sax<Json> {
+public:
+    std::size_t byte = 0;
+    std::string message;
+
+    // "object 'Main Camera': field 'Camera.fieldOfView'", or less when the names are not known.
+    std::string Where() const {
+        std::string objectPath;
+        std::size_t named = frames_.size();
+        for (std::size_t i = 0; i < frames_.size(); ++i) {
+            if (!frames_[i].object || frames_[i].name.empty()) continue;
+            objectPath += (objectPath.empty() ? "" : "/") + frames_[i].name;
+            named = i;
+        }
+        std::string field;
+        for (std::size_t i = named == frames_.size() ? 0 : named; i < frames_.size(); ++i) {
+            const Frame& f = frames_[i];
+            if (!f.object) {
+                field += "[" + std::to_string(f.index) + "]";
+                continue;
+            }
+            if (i != named && !f.type.empty()) field = f.type;
+            if (!f.key.empty()) field += (field.empty() ? "" : ".") + f.key;
+        }
+        std::string where;
+        if (!objectPath.empty()) where = "object '" + objectPath + "'";
+        if (!field.empty()) where += (where.empty() ? "" : ": ") + std::string("field '") + field + "'";
+        return where;
+    }
+
+    bool null() override { return Value(); }
+    bool boolean(bool) override { return Value(); }
+    bool number_integer(number_integer_t) override { return Value(); }
+    bool number_unsigned(number_unsigned_t) override { return Value(); }
+    bool number_float(number_float_t, const string_t&) override { return Value(); }
+    bool string(string_t& value) override {
+        if (!frames_.empty() && frames_.back().object) {
+            Frame& f = frames_.back();
+            if (f.key == "name") f.name = value.substr(0, 60);
+            if (f.key == "type") f.type = value.substr(0, 60);
+        }
+        return Value();
+    }
+    bool binary(binary_t&) override { return Value(); }
+    bool start_object(std::size_t) override {
+        frames_.push_back({true});
+        return true;
+    }
+    bool key(string_t& value) override {
+        frames_.back().key = value.substr(0, 60);
+        return true;
+    }
+    bool end_object() override {
+        frames_.pop_back();
+        return Value();
+    }
+    bool start_array(std::size_t) override {
+        frames_.push_back({false});
+        return true;
+    }
+    bool end_array() override {
+        frames_.pop_back();
+        return Value();
+    }
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) override {
+        byte = position;
+        message = e.what();
+        return false;
+    }
+
+private:
+    struct Frame {
+        bool object = false;
+        std::string key, name, type;
+        std::size_t index = 0;
+    };
+    // A value ends: in an array the next one has the next index, in an object the next key is
+    // not known yet.
+    bool Value() {
+        if (frames_.empty()) return true;
+        if (frames_.back().object)
+            frames_.back().key.clear();
+        else
+            ++frames_.back().index;
+        return true;
+    }
+    std::vector<Frame> frames_;
+};
+
+// "[json.exception.parse_error.101] parse error at line 1, column 5: syntax error ..." without
+// the parts the message says itself, and not longer than a line.
+std::string PlainJsonMessage(std::string text) {
+    if (text.rfind("[json.exception.", 0) == 0) text.erase(0, text.find("] ") + 2);
+    if (text.rfind("parse error at line ", 0) == 0) text.erase(0, text.find(": ") + 2);
+    if (text.size() > 200) text = text.substr(0, 200) + "...";
+    return text;
+}
+
+std::string JsonErrorText(const std::string& text, const std::string& file) {
+    JsonErrorLocator locator;
+    Json::sax_parse(text, &locator);
+    const std::size_t end = std::min(locator.byte > 0 ? locator.byte - 1 : 0, text.size());
+    const std::size_t lineStart = text.rfind('\n', end == 0 ? 0 : end - 1);
+    const long line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(end), '\n');
+    const std::size_t column = end - (lineStart == std::string::npos || end == 0 ? 0 : lineStart + 1) + 1;
+    const std::string where = locator.Where();
+    return file + ": malformed JSON at line " + std::to_string(line) + ", column " + std::to_string(column) +
+           (where.empty() ? "" : " (" + where + ")") + ": " + PlainJsonMessage(locator.message);
+}
+
+}  // namespace
+
 std::optional<Json> ParseJson(const std::string& text, const std::string& file, std::string& error) {
     // Copying or printing a value recurses once per level; text nested far deeper than any data
     // file is refused before it can run the stack out.
@@ -41,19 +160,26 @@ std::optional<Json> ParseJson(const std::string& text, const std::string& file, 
                 std::to_string(at);
         return std::nullopt;
     }
-    try {
-        return Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        error = file + ": malformed JSON at byte " + std::to_string(e.byte) + ": " + e.what();
-        return std::nullopt;
-    } catch (const Json::exception& e) {
-        // A number beyond a double's range (1e999) is thrown as out of range, not as a parse error.
-        error = file + ": malformed JSON: " + e.what();
+    Json json = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (json.is_discarded()) {
+        error = JsonErrorText(text, file);
         return std::nullopt;
     }
+    return json;
 }
 
 std::optional<std::string> ReadTextFile(const std::string& path, std::string& error) {
+    // A folder opens as a stream that reads nothing, which would pass for an empty file.
+    std::error_code ec;
+    const std::filesystem::file_type type = std::filesystem::status(path, ec).type();
+    if (type == std::filesystem::file_type::not_found) {
+        error = path + ": no such file";
+        return std::nullopt;
+    }
+    if (type == std::filesystem::file_type::directory) {
+        error = path + ": is a folder, not a file";
+        return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = path + ": cannot be opened";

@@ -34,4 +34,10 @@ public:
     virtual void DeleteAll() = 0;
 };
 
+/// The int under `key` (or `defaultValue`), brought into `lo`..`hi`: a stored value outside it (a
+/// damaged or hand-edited save) is replaced in `store` by the nearest bound, with a warning that
+/// names the key; as the repaired value is what later reads find, it is reported once. With
+/// `lo` > `hi` (a list that is empty) the value is returned as it is.
+int ReadIntInRange(KeyValueStore& store, std::string_view key, int defaultValue, int lo, int hi);
+
 }  // namespace engine

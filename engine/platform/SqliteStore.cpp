@@ -3,9 +3,11 @@
 #include "engine/platform/SqliteStore.h"
 
 #include <fcntl.h>
+#include <sys/statvfs.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cerrno>
@@ -274,6 +276,14 @@ int ReadOnlyCopy(const fs::path& file, MemoryStore& into) {
     return -1;
 }
 
+// An eighth of the room left on the disk of `folder`, in journal pages of 4 KB.
+int JournalPagesFor(const fs::path& folder) {
+    struct statvfs disk {};
+    if (::statvfs(folder.c_str(), &disk) != 0) return SqliteStore::kMostJournalPages;
+    const unsigned long long pages = static_cast<unsigned long long>(disk.f_bavail) * disk.f_frsize / 8 / 4096;
+    return static_cast<int>(std::clamp<unsigned long long>(pages, SqliteStore::kLeastJournalPages, SqliteStore::kMostJournalPages));
+}
+
 }  // namespace
 
 void SqliteStore::CloseDb::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -284,7 +294,13 @@ SqliteStore::SqliteStore(std::filesystem::path path, std::ostream& report)
 
 SqliteStore::~SqliteStore() {
     // The game is quitting: one last try for values that could not be saved while it ran.
-    if (put_ && Flush()) ReportRecovery();
+    if (!put_) return;
+    if (Flush()) {
+        ReportRecovery();
+    } else {
+        report_ << "save: the game closes with " << unsaved_.size() << (clearPending_ ? " values and a new game" : " values")
+                << " it could not save in " << path_.string() << "; the save holds what it held before them.\n";
+    }
 }
 
 std::unique_ptr<KeyValueStore> SqliteStore::Open(const std::filesystem::path& folder) {
@@ -429,6 +445,9 @@ SqliteStore::Connection SqliteStore::Connect(int busyTimeoutMs, std::string& rea
     }
     mode.reset();
     sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    // On a small or nearly full disk the journal must not grow to fill it. Once folded, the
+    // journal's file is written over from its start, so the room it holds stays the save's.
+    sqlite3_wal_autocheckpoint(db, JournalPagesFor(path_.parent_path()));
 
     rc = sqlite3_exec(db,
                       "CREATE TABLE IF NOT EXISTS kv("
@@ -542,6 +561,17 @@ bool SqliteStore::SetAsideStrayJournals(std::string& reason) {
         const char* why;
     };
     std::vector<Stray> strays;
+    // A folder (or anything else but a file) where SQLite keeps a journal or its index makes
+    // every write fail, for good: it is moved aside like a journal that does not belong. First,
+    // so that moving a journal with its index below finds a file or nothing.
+    for (const char* const& companion : kCompanions) {
+        std::error_code ec;
+        const fs::file_type type = fs::symlink_status(WithSuffix(path_, companion), ec).type();
+        if (type == fs::file_type::not_found || type == fs::file_type::regular) continue;
+        strays.push_back({std::span<const char* const>(&companion, 1),
+                          type == fs::file_type::directory ? "a folder where the save keeps a file of its own"
+                                                           : "something that is not a file where the save keeps one"});
+    }
     // Beside an empty file, SQLite drops a rollback journal, and rightly: it holds the pages as
     // they were before a transaction, and before the first one there were none (a game killed
     // while creating its save leaves just that).
@@ -623,24 +653,46 @@ void SqliteStore::Save(std::string_view key) {
 
 bool SqliteStore::Flush() {
     if (unsaved_.empty() && !clearPending_) return true;
+    Failure failure;
+    if (TryFlush(failure)) return true;
+    // A full disk: the journal may hold most of the room there is. Folded into the file and cut
+    // back to nothing, it gives that room back, and the same values are tried once more.
+    if ((failure.code & 0xff) == SQLITE_FULL) {
+        sqlite3_wal_autocheckpoint(db_.get(), kLeastJournalPages);
+        if (sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK &&
+            TryFlush(failure)) {
+            return true;
+        }
+    }
+    ReportWriteFailure(failure);
+    return false;
+}
+
+bool SqliteStore::TryFlush(Failure& failure) {
     sqlite3* db = db_.get();
     // The usual case, one key: outside a transaction the statement commits on its own, saved
     // as soon as it returns. Earlier failures are retried together, all or nothing.
     const bool batch = clearPending_ || unsaved_.size() > 1;
+    const auto fail = [&](int rc, std::string_view action) {
+        // A failed bind leaves no message on the connection; a failed step does.
+        failure = {rc, std::string(action), rc == SQLITE_TOOBIG ? sqlite3_errstr(rc) : sqlite3_errmsg(db)};
+        return false;
+    };
     if (batch) {
         const int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) {
-            ReportWriteFailure(rc, "save a value");
-            return false;
-        }
+        if (rc != SQLITE_OK) return fail(rc, "save a value");
     }
-    bool ok = !clearPending_ || Run(deleteAll_.get(), SQLITE_OK, "clear the save");
-    for (auto it = unsaved_.begin(); ok && it != unsaved_.end(); ++it) ok = Write(*it);
+    int rc = clearPending_ ? Run(deleteAll_.get(), SQLITE_OK) : SQLITE_DONE;
+    std::string_view action = "clear the save";
+    for (auto it = unsaved_.begin(); rc == SQLITE_DONE && it != unsaved_.end(); ++it) {
+        action = mirror_.Find(*it) ? "save a value" : "delete a value";
+        rc = Write(*it);
+    }
+    bool ok = rc == SQLITE_DONE || fail(rc, action);
     if (batch) {
         if (ok) {
-            const int rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-            ok = rc == SQLITE_OK;
-            if (!ok) ReportWriteFailure(rc, "save a value");
+            rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+            ok = rc == SQLITE_OK || fail(rc, "save a value");
         }
         // A failed statement may already have ended the transaction.
         if (!ok && !sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -652,9 +704,9 @@ bool SqliteStore::Flush() {
     return true;
 }
 
-bool SqliteStore::Write(const std::string& key) {
+int SqliteStore::Write(const std::string& key) {
     const MemoryStore::Value* value = mirror_.Find(key);
-    if (!value) return Run(delete_.get(), BindText(delete_.get(), 1, key), "delete a value");
+    if (!value) return Run(delete_.get(), BindText(delete_.get(), 1, key));
 
     sqlite3_stmt* statement = put_.get();
     int rc = BindText(statement, 1, key);
@@ -670,15 +722,14 @@ bool SqliteStore::Write(const std::string& key) {
         if (rc == SQLITE_OK) rc = sqlite3_bind_int(statement, 2, kStringKind);
         if (rc == SQLITE_OK) rc = BindText(statement, 3, std::get<std::string>(*value));
     }
-    return Run(statement, rc, "save a value");
+    return Run(statement, rc);
 }
 
-bool SqliteStore::Run(sqlite3_stmt* statement, int bindResult, std::string_view action) {
+int SqliteStore::Run(sqlite3_stmt* statement, int bindResult) {
     const int rc = bindResult == SQLITE_OK ? sqlite3_step(statement) : bindResult;
-    if (rc != SQLITE_DONE) ReportWriteFailure(rc, action);
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
-    return rc == SQLITE_DONE;
+    return rc;
 }
 
 void SqliteStore::ReportRecovery() {
@@ -689,15 +740,17 @@ void SqliteStore::ReportRecovery() {
     report_ << "save: saving works again; what was kept in memory is in " << path_.string() << " now.\n";
 }
 
-void SqliteStore::ReportWriteFailure(int resultCode, std::string_view action) {
+void SqliteStore::SetFailureNotice(FailureNotice notice) { notice_ = std::move(notice); }
+
+void SqliteStore::ReportWriteFailure(const Failure& failure) {
     failing_ = true;
     // A full disk fails every write from here on; one line says it, a line a frame would bury it.
-    if (!reportedFailures_.insert(resultCode & 0xff).second) return;
-    // A failed bind leaves no message on the connection; a failed step does.
-    const char* why = resultCode == SQLITE_TOOBIG ? sqlite3_errstr(resultCode) : sqlite3_errmsg(db_.get());
-    report_ << "save: could not " << action << " (" << path_.string() << ": " << why
+    const bool first = reportedFailures_.empty();
+    if (!reportedFailures_.insert(failure.code & 0xff).second) return;
+    report_ << "save: could not " << failure.action << " (" << path_.string() << ": " << failure.message
             << "); the game carries on with it in memory and tries again at the next save."
             << " Further failures of this kind are not reported.\n";
+    if (first && notice_) notice_((failure.code & 0xff) == SQLITE_FULL ? "the disk is full" : failure.message);
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <set>
@@ -21,7 +22,8 @@ namespace engine {
 /// Reads come from an in-memory mirror loaded at open; writes update the mirror and go straight
 /// through to the file (WAL journal, synchronous NORMAL). A write the file refuses (disk full,
 /// read-only, locked) is reported once per kind of failure and kept in the mirror; every later
-/// write, and closing the store, tries again to save all such values, all or nothing.
+/// write, and closing the store, tries again to save all such values, all or nothing. On a full
+/// disk the journal is first folded into the file and cut back, which gives its room back.
 class SqliteStore final : public KeyValueStore {
 public:
     /// Name of the save file inside the data folder.
@@ -62,6 +64,18 @@ public:
     /// The file this store writes to.
     const std::filesystem::path& Path() const { return path_; }
 
+    /// Called once, at the first write the file refuses, with what is wrong in a player's words
+    /// ("the disk is full"): for a notice on screen. The store keeps trying either way.
+    using FailureNotice = std::function<void(std::string_view what)>;
+    void SetFailureNotice(FailureNotice notice);
+
+    /// Pages the write-ahead journal may grow to before it is folded into the file: SQLite's
+    /// 1000 (4 MB) where the disk has room, down to the least when it has little (an eighth of
+    /// the free room at open), and the least after the disk has once been found full. Folding
+    /// costs a flush to the disk, so it is not done more often than the room asks for.
+    static constexpr int kMostJournalPages = 1000;
+    static constexpr int kLeastJournalPages = 16;
+
 private:
     enum class Connection { Ready, Corrupt, Unavailable };
 
@@ -71,15 +85,23 @@ private:
     bool SetAsideStrayJournals(std::string& reason);
     void SetAsideUnreadable(const std::vector<long long>& rows);
     void Put(std::string_view key, MemoryStore::Value value);
+    struct Failure {
+        int code = 0;          // SQLite's result code
+        std::string action;    // "save a value"
+        std::string message;
+    };
+
     // Marks `key` as unsaved and flushes.
     void Save(std::string_view key);
-    // Writes every unsaved key (and a pending clear); false, with everything still unsaved, when
-    // the file refused.
+    // Writes every unsaved key (and a pending clear); false, with everything still unsaved and
+    // the failure reported, when the file refused even after giving back the journal's room.
     bool Flush();
-    // Writes the mirror's value of `key` to the file, or deletes the row when the mirror has none.
-    bool Write(const std::string& key);
-    bool Run(sqlite3_stmt* statement, int bindResult, std::string_view action);
-    void ReportWriteFailure(int resultCode, std::string_view action);
+    bool TryFlush(Failure& failure);
+    // Writes the mirror's value of `key` to the file, or deletes the row when the mirror has
+    // none; SQLite's result code (SQLITE_DONE when saved).
+    int Write(const std::string& key);
+    int Run(sqlite3_stmt* statement, int bindResult);
+    void ReportWriteFailure(const Failure& failure);
     void ReportRecovery();
 
     struct CloseDb { void operator()(sqlite3* db) const; };
@@ -102,6 +124,7 @@ private:
     bool clearPending_ = false;      // a DeleteAll that has not reached the file yet
     bool failing_ = false;           // the last write to the file failed
     bool recoveryReported_ = false;
+    FailureNotice notice_;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <stb_image_write.h>
 
@@ -10,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
+#include "engine/render/LabelLayout.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteAtlas.h"
@@ -111,6 +113,7 @@ const FrameData& RenderSystem::BuildFrame(int width, int height, bool includeUi)
 
     Camera* camera = screenCamera();
     f.camera = CameraData{};
+    glm::mat3 basis(1.0f);  // the camera's right, up and forward
     if (camera) {
         CameraData& c = f.camera;
         c.valid = true;
@@ -125,14 +128,15 @@ const FrameData& RenderSystem::BuildFrame(int width, int height, bool includeUi)
             f.distortion = std::clamp(d->strength, 0.0f, 1.0f);
 
         const glm::mat4 inverseView = glm::inverse(c.view);
-        const glm::mat3 basis{glm::vec3(inverseView[0]), glm::vec3(inverseView[1]), -glm::vec3(inverseView[2])};
+        basis = glm::mat3(glm::vec3(inverseView[0]), glm::vec3(inverseView[1]), -glm::vec3(inverseView[2]));
         GatherMeshes(c.projection * c.view);
         GatherParticles(basis);
         GatherSprites(basis);
         GatherLines();
-        GatherTexts(basis);
     }
+    // The interface first: world labels keep off it.
     if (includeUi) GatherUi(f.targetWidth, f.targetHeight);
+    if (camera) GatherTexts(basis);
     return f;
 }
 
@@ -307,30 +311,127 @@ void RenderSystem::GatherLines() {
     }
 }
 
+namespace {
+
+// Where a TextMesh's laid-out block sits around its origin, in its own units.
+glm::vec2 BlockCorner(const TextMesh& tm, const TextLayout& layout, int horizontal) {
+    const int vertical = static_cast<int>(tm.anchor) / 3;
+    const float ox = horizontal == 0 ? 0.0f : horizontal == 1 ? -layout.size.x * 0.5f : -layout.size.x;
+    const float oy = vertical == 0 ? 0.0f : vertical == 1 ? layout.size.y * 0.5f : layout.size.y;
+    return {ox, oy};
+}
+
+TextLayoutOptions LayoutOptions(const TextMesh& tm) {
+    TextLayoutOptions o;
+    o.lineHeight = std::max(tm.characterSize, 1e-4f);
+    o.horizontal = static_cast<int>(tm.anchor) % 3;
+    o.bold = tm.bold;
+    return o;
+}
+
+// The interface drawn over the scene this frame, as screen rects, for labels to keep off. The
+// glyphs of a line of text come one after another and merge into one rect.
+std::vector<UiRect> UiRects(const QuadList& quads) {
+    std::vector<UiRect> rects;
+    for (std::size_t i = 0; i + 3 < quads.vertices.size(); i += 4) {
+        if (quads.vertices[i].color.w < 0.05f) continue;
+        UiRect r{glm::vec2(quads.vertices[i].position), glm::vec2(quads.vertices[i].position)};
+        for (std::size_t k = 1; k < 4; ++k) {
+            r.min = glm::min(r.min, glm::vec2(quads.vertices[i + k].position));
+            r.max = glm::max(r.max, glm::vec2(quads.vertices[i + k].position));
+        }
+        if (!rects.empty()) {
+            UiRect& last = rects.back();
+            const bool sameLine = r.min.y < last.max.y && last.min.y < r.max.y &&
+                                  std::min(r.max.y, last.max.y) - std::max(r.min.y, last.min.y) > 0.5f * r.height();
+            const bool touching = r.min.x <= last.max.x + 2.0f && last.min.x <= r.max.x + 2.0f;
+            if (sameLine && touching) {
+                last.min = glm::min(last.min, r.min);
+                last.max = glm::max(last.max, r.max);
+                continue;
+            }
+        }
+        rects.push_back(r);
+    }
+    return rects;
+}
+
+}  // namespace
+
+// Billboard labels are laid out on screen first (LabelLayout.h); the others are printed on
+// their objects and stay where they are.
 void RenderSystem::GatherTexts(const glm::mat3& basis) {
     FrameData& f = frame_;
     const Font& font = Font::Instance();
     if (!font.ok()) return;
     static thread_local TextLayout layout;
+    const glm::mat4 viewProjection = f.camera.projection * f.camera.view;
+    const glm::vec2 screen(static_cast<float>(f.targetWidth), static_cast<float>(f.targetHeight));
+
+    // The billboards in front of the camera: their spot on screen and how much of them shows.
+    struct Label {
+        const TextMesh* text;
+        UiRect rect;
+        float alpha;
+        bool laidOut;  // its object is on screen
+        glm::vec2 move{0.0f};
+    };
+    std::vector<Label> labels;
+    for (TextMesh* tm : texts_) {
+        if (!tm->billboard || tm->text.empty() || tm->color.w <= 0.0f) continue;
+        const TextLayoutOptions o = LayoutOptions(*tm);
+        font.Layout(tm->text, o, layout);
+        const glm::vec2 corner = BlockCorner(*tm, layout, o.horizontal);
+        const Transform& t = tm->transform();
+        const glm::vec3 scale = Scale3(t);
+        UiRect r{glm::vec2(std::numeric_limits<float>::max()), glm::vec2(std::numeric_limits<float>::lowest())};
+        bool inFront = true;
+        for (const glm::vec2 c : {corner, corner + glm::vec2(layout.size.x, 0.0f), corner - glm::vec2(0.0f, layout.size.y),
+                                  corner + glm::vec2(layout.size.x, -layout.size.y)}) {
+            const glm::vec4 clip = viewProjection * glm::vec4(t.position() + basis[0] * scale.x * c.x + basis[1] * scale.y * c.y, 1.0f);
+            inFront = inFront && clip.w > 1e-4f;
+            if (!inFront) break;
+            const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+            const glm::vec2 px{(ndc.x * 0.5f + 0.5f) * screen.x, (0.5f - ndc.y * 0.5f) * screen.y};
+            r.min = glm::min(r.min, px);
+            r.max = glm::max(r.max, px);
+        }
+        if (!inFront) continue;
+        // A label cut by an edge is brought in whole; one wholly off the screen stays off it.
+        const bool onScreen = r.max.x > 0.0f && r.min.x < screen.x && r.max.y > 0.0f && r.min.y < screen.y;
+        const float alpha = NearLabelAlpha(r.height() / screen.y);
+        labels.push_back({tm, r, alpha, onScreen && alpha > 0.0f});
+    }
+    std::vector<UiRect> rects;
+    for (const Label& l : labels)
+        if (l.laidOut) rects.push_back(l.rect);
+    const std::vector<glm::vec2> moves = LayOutLabels(rects, UiRects(f.uiQuads), screen);
+    for (std::size_t i = 0, k = 0; i < labels.size(); ++i)
+        if (labels[i].laidOut) labels[i].move = moves[k++];
+
     for (TextMesh* tm : texts_) {
         if (tm->text.empty() || tm->color.w <= 0.0f) continue;
-        TextLayoutOptions o;
-        o.lineHeight = std::max(tm->characterSize, 1e-4f);
-        o.horizontal = static_cast<int>(tm->anchor) % 3;
-        o.bold = tm->bold;
+        const auto label = std::find_if(labels.begin(), labels.end(), [tm](const Label& l) { return l.text == tm; });
+        const float alpha = label == labels.end() ? 1.0f : label->alpha;
+        if (alpha <= 0.0f) continue;
+        const TextLayoutOptions o = LayoutOptions(*tm);
         font.Layout(tm->text, o, layout);
-        const int vertical = static_cast<int>(tm->anchor) / 3;
-        const float ox = o.horizontal == 0 ? 0.0f : o.horizontal == 1 ? -layout.size.x * 0.5f : -layout.size.x;
-        const float oy = vertical == 0 ? 0.0f : vertical == 1 ? layout.size.y * 0.5f : layout.size.y;
+        const glm::vec2 corner = BlockCorner(*tm, layout, o.horizontal);
         const Transform& t = tm->transform();
         const glm::vec3 scale = Scale3(t);
         const glm::vec3 right = (tm->billboard ? basis[0] : t.right()) * scale.x;
         const glm::vec3 up = (tm->billboard ? basis[1] : t.up()) * scale.y;
-        const glm::vec3 origin = t.position();
+        glm::vec3 origin = t.position();
+        if (label != labels.end()) {
+            // A pixel at the label's depth, in world units, moves it by whole screen pixels.
+            const float depth = glm::dot(origin - f.camera.position, basis[2]);
+            const float perPixel = 2.0f * depth / (f.camera.projection[1][1] * screen.y);
+            origin += basis[0] * label->move.x * perPixel - basis[1] * label->move.y * perPixel;
+        }
         const float outline = tm->outline ? 0.08f * Font::kBakeLineHeight * Font::kDistancePerPixel : 0.0f;
         const QuadMode mode = tm->bold ? QuadMode::TextBold : QuadMode::Text;
         for (const GlyphQuad& g : layout.glyphs) {
-            auto at = [&](float x, float y) { return origin + right * (x + ox) + up * (oy - y); };
+            auto at = [&](float x, float y) { return origin + right * (x + corner.x) + up * (corner.y - y); };
             QuadVertex q[4];
             q[0].position = at(g.min.x, g.max.y);
             q[1].position = at(g.max.x, g.max.y);
@@ -342,8 +443,8 @@ void RenderSystem::GatherTexts(const glm::mat3& basis) {
             q[2].uv = {uv.x + uv.z, uv.y + uv.w};
             q[3].uv = {uv.x, uv.y + uv.w};
             for (QuadVertex& v : q) {
-                v.color = tm->color;
-                v.outline = tm->outline ? tm->outlineColor : glm::vec4(0.0f);
+                v.color = tm->color * glm::vec4(1.0f, 1.0f, 1.0f, alpha);
+                v.outline = tm->outline ? tm->outlineColor * glm::vec4(1.0f, 1.0f, 1.0f, alpha) : glm::vec4(0.0f);
                 v.shape = {static_cast<float>(mode), 0, 0, outline};
             }
             f.sceneQuads.Add(q);

@@ -33,10 +33,6 @@ constexpr double kPromptPatience = 0.4;
 // Seconds a person looks at a fresh scene before the first press.
 constexpr double kLookBeforeRun = 0.5;
 
-bool Shown(const engine::Ref<engine::GameObject>& object) {
-    const engine::GameObject* o = object.get();
-    return o && o->activeInHierarchy();
-}
 
 bool Calls(const engine::Button& button, std::initializer_list<const char*> methods) {
     for (const engine::SceneEventCall& call : button.onClick.calls)
@@ -225,7 +221,7 @@ void AutoPlayer::PlayLevel(GameManager& manager) {
     engine::World& w = world();
     const double now = w.time().time;
 
-    if (Shown(manager.LvlFailscreen)) {
+    if (engine::ActiveInHierarchy(manager.LvlFailscreen)) {
         if (finger_->down() && !finger_->tapping()) finger_->Lift();
         if (failSince_ < 0.0) {
             failSince_ = now;
@@ -247,7 +243,7 @@ void AutoPlayer::PlayLevel(GameManager& manager) {
         return;
     }
     failSince_ = -1.0;
-    if (Shown(manager.LvlFailscreenOnEnd)) {
+    if (engine::ActiveInHierarchy(manager.LvlFailscreenOnEnd)) {
         doing_ = "restarting after the ending";
         if (finger_->down() && !finger_->tapping()) finger_->Lift();
         if (TapButtonCalling(*manager.LvlFailscreenOnEnd, {"RestartOnFail"})) ++stats_.restarts;
@@ -325,7 +321,7 @@ void AutoPlayer::PlayEnding(GameManager& manager) {
         }
     }
     // Each of the ending's panels is answered once: a second tap would start its sequence again.
-    if (Shown(manager.ActionPanel)) {
+    if (engine::ActiveInHierarchy(manager.ActionPanel)) {
         doing_ = "choosing an ending action";
         if (!actionTapped_ && TapAnyButton(*manager.ActionPanel, options_.policy == BotPolicy::SeededMix)) {
             actionTapped_ = true;
@@ -333,7 +329,7 @@ void AutoPlayer::PlayEnding(GameManager& manager) {
         }
         return;
     }
-    if (Shown(manager.EndingScreen)) {
+    if (engine::ActiveInHierarchy(manager.EndingScreen)) {
         doing_ = "tapping the ending screen";
         if (!endingTapped_ && TapAnyButton(*manager.EndingScreen, false)) {
             endingTapped_ = true;

@@ -26,6 +26,10 @@ constexpr Rule kRules[] = {
     {"GatesHandler", ThingKind::Doors},   {"DecoreWall", ThingKind::Doors},     {"FinishLine", ThingKind::Finish},
 };
 
+// The fastest chaser runs 1 m/s faster than she does and sets off half a second after the
+// touch, some 4.5 m behind: it needs about 4.3 s, some 40 m of track, to reach her.
+constexpr float kSafeRobbingMetres = 30.0f;
+
 float Sign(float v) { return v > 0.0f ? 1.0f : (v < 0.0f ? -1.0f : 0.0f); }
 
 float GoodnessOfType(const std::string& itemType) {
@@ -110,8 +114,19 @@ float TrackReader::ItemGoodness(engine::World& world, const engine::GameObject& 
     if (type == "DadData") return GoodnessOfType(NameOf(*item, "type"));
     if (type == "cashPick") return IntOf(*item, "value") > 0 ? 1.0f : 0.0f;
     if (type == "Key") return 1.0f;
-    // Robbing a civilian fills the meter a little but sets it on her heels, and a catch ends the run.
-    if (type == "Civillian") return -1.0f;
+    // Robbing a civilian fills the meter a little but sets it on her heels, and a catch ends the
+    // run: worth it only with something in its hands and a stop wall or the finish line so near
+    // ahead that no chaser reaches her first.
+    if (type == "Civillian") {
+        if (NameOf(*item, "item") != "Item") return -1.0f;
+        const float z = object.transform().position().z;
+        for (const char* end : {"StopWall", "FinishLine"})
+            for (const engine::GameObject* o : ObjectsWith(world, end)) {
+                const float ahead = o->transform().position().z - z;
+                if (ahead > 0.0f && ahead <= kSafeRobbingMetres) return 1.0f;
+            }
+        return -1.0f;
+    }
     // A career item is good once its career is the one chosen at the gates.
     if (type == "CareerPickable") return BoolOf(*item, "isSelected") ? 1.0f : -1.0f;
     // Loose gems and the gates that shape them are worth running through; an obstacle costs a gem.

@@ -9,6 +9,7 @@
 #include "game/core/LevelProperty.h"
 #include "game/core/SceneFader.h"
 #include "game/core/SceneSwitchOnStart.h"
+#include "game/core/TakeScreenShot.h"
 
 namespace game {
 
@@ -49,6 +50,7 @@ void RegisterCoreTypes() {
         engine::RegisterComponent<SceneFader>("SceneFader");
         engine::RegisterComponent<SceneSwitchOnStart>("SceneSwitchOnStart");
         engine::RegisterComponent<FixedTouchFieldBase>("FixedTouchFieldBase");
+        engine::RegisterComponent<TakeScreenShot>("TakeScreenShot");
         return true;
     }();
     (void)done;

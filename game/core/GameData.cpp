@@ -3,14 +3,18 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
 
 #include "engine/platform/Platform.h"
+#include "game/core/ClothCatergory.h"
+#include "game/services/Switches.h"
 
 namespace game {
 namespace {
 
 int Read(std::string_view key, int defaultValue) { return engine::Platform::Store().GetInt(key, defaultValue); }
+int Counter(std::string_view key) { return GameData::ReadInRange(key, 0, 0, INT_MAX); }
 void Write(std::string_view key, int value) { engine::Platform::Store().SetInt(key, value); }
 
 // Shortest text that reads back as the same float, without an exponent.
@@ -51,31 +55,43 @@ std::string ShiftAndRound(const std::string& digits, int shift) {
 
 }  // namespace
 
-int GameData::PP() { return Read("PP", 0); }
+int GameData::ReadInRange(std::string_view key, int defaultValue, int lo, int hi) {
+    return engine::ReadIntInRange(engine::Platform::Store(), key, defaultValue, lo, hi);
+}
+
+int GameData::PP() { return ReadInRange("PP", 0, 0, 1); }
 void GameData::SetPP(int value) { Write("PP", value); }
-int GameData::LevelNo() { return Read("LevelNo", 0); }
+int GameData::LevelNo() { return Counter("LevelNo"); }
 void GameData::SetLevelNo(int value) { Write("LevelNo", value); }
-int GameData::VisibleLevelId() { return Read("VisibleLevelId", 0); }
+int GameData::VisibleLevelId() { return Counter("VisibleLevelId"); }
 void GameData::SetVisibleLevelId(int value) { Write("VisibleLevelId", value); }
-int GameData::SubLevelNo() { return Read(SubLevelKey(), 0); }
+int GameData::SubLevelNo() { return Counter(SubLevelKey()); }
 void GameData::SetSubLevelNo(int value) { Write(SubLevelKey(), value); }
-int GameData::VisibleSubLevelNo() { return Read(VisibleSubLevelKey(), 0); }
+int GameData::VisibleSubLevelNo() { return Counter(VisibleSubLevelKey()); }
 void GameData::SetVisibleSubLevelNo(int value) { Write(VisibleSubLevelKey(), value); }
-int GameData::Coins() { return Read("Coins", 0); }
+int GameData::Coins() { return Counter("Coins"); }
 void GameData::SetCoins(int value) { Write("Coins", std::max(value, 0)); }
-int GameData::Vibration() { return Read("Vibration", 1); }
-void GameData::SetVibration(int value) { Write("Vibration", value); }
-int GameData::SoundVolume() { return Read("SoundVolume", 1); }
-void GameData::SetSoundVolume(int value) { Write("SoundVolume", value); }
-int GameData::MotherType() { return Read("MotherType", 0); }
+int GameData::Vibration() { return Switches::Vibration(); }
+void GameData::SetVibration(int value) { Switches::SetVibration(value); }
+int GameData::SoundVolume() { return Switches::SoundVolume(); }
+void GameData::SetSoundVolume(int value) { Switches::SetSoundVolume(value); }
+int GameData::MotherType() {
+    return ReadInRange("MotherType", 0, static_cast<int>(ClothCatergory::Evil), static_cast<int>(ClothCatergory::Angel));
+}
 void GameData::SetMotherType(int value) { Write("MotherType", value); }
-int GameData::MotherClothType() { return Read("MotherClothType", 0); }
+int GameData::MotherClothType() { return Counter("MotherClothType"); }
 void GameData::SetMotherClothType(int value) { Write("MotherClothType", value); }
-int GameData::Keys() { return std::clamp(Read("Keys", 0), 0, kMaxKeys); }
+int GameData::Keys() { return ReadInRange("Keys", 0, 0, kMaxKeys); }
 void GameData::SetKeys(int value) { Write("Keys", std::clamp(value, 0, kMaxKeys)); }
 
 std::string GameData::SubLevelKey() { return "SubLvlNo" + std::to_string(LevelNo()); }
 std::string GameData::VisibleSubLevelKey() { return "VisibleSubLvlNo" + std::to_string(LevelNo()); }
+
+int SaturatingAdd(int a, int b) {
+    int sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? INT_MAX : INT_MIN;
+}
 
 std::string GameData::Sortrn(float value) {
     if (std::isnan(value)) return "NaN";

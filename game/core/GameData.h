@@ -5,10 +5,15 @@
 //   GameData::SetCoins(GameData::Coins() + 50);
 //   text = GameData::Sortrn(12500.0f);  // "12.5K"
 //
+// Every read brings the stored value into the range the game can use: a damaged or hand-edited
+// save (LevelNo -3, SoundVolume 7) is repaired in the store, with one warning naming the key,
+// rather than sending the game to a scene that does not exist.
+//
 // Needs a current world (the store is that world's Platform store). Main thread only.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace game {
 
@@ -16,10 +21,11 @@ class GameData {
 public:
     GameData() = delete;
 
-    /// "PP": 1 once the privacy screen was accepted. Default 0.
+    /// "PP": 1 once the privacy screen was accepted, 0 before. Default 0.
     static int PP();
     static void SetPP(int value);
-    /// "LevelNo": game-scene counter; the next game scene is build index LevelNo + 1. Default 0.
+    /// "LevelNo": game-scene counter, never negative; the next game scene is build index
+    /// LevelNo + 1 (the scene switch wraps it past the last game scene). Default 0.
     static int LevelNo();
     static void SetLevelNo(int value);
     /// "VisibleLevelId": levels completed so far, shown as the level number. Default 0.
@@ -40,10 +46,11 @@ public:
     /// "SoundVolume": 1 on, 0 off; every sound volume is multiplied by it. Default 1.
     static int SoundVolume();
     static void SetSoundVolume(int value);
-    /// "MotherType": index of the mother's costume. Default 0.
+    /// "MotherType": index of the mother's costume, a ClothCatergory (0 to 4). Default 0.
     static int MotherType();
     static void SetMotherType(int value);
-    /// "MotherClothType": index of the combination shown within that costume. Default 0.
+    /// "MotherClothType": index of the combination shown within that costume, never negative.
+    /// Default 0.
     static int MotherClothType();
     static void SetMotherClothType(int value);
     /// "Keys": chest-room keys held, 0 to kMaxKeys; writes outside that range store the nearest
@@ -52,6 +59,12 @@ public:
     static void SetKeys(int value);
     /// Keys the key bar holds, and what one visit to the chest room takes.
     static constexpr int kMaxKeys = 3;
+
+    /// The int under `key` (or `defaultValue`), brought into `lo`..`hi`: a stored value outside
+    /// is replaced in the store by the nearest bound and reported once (the repaired value is
+    /// what every later read finds). For the keys of other parts of the game, and for ranges
+    /// only the reader knows, such as the length of a list.
+    static int ReadInRange(std::string_view key, int defaultValue, int lo, int hi);
 
     /// Keys of the current game scene's sub-level counters, built from LevelNo on every use.
     static std::string SubLevelKey();
@@ -63,5 +76,9 @@ public:
     /// too) are their plain decimal text.
     static std::string Sortrn(float value);
 };
+
+/// a + b held at the limits of an int: counters and the coin balance stop at 2147483647 instead
+/// of wrapping to a negative number.
+int SaturatingAdd(int a, int b);
 
 }  // namespace game

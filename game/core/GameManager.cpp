@@ -97,6 +97,23 @@ void GameManager::ResetLevel() {
     TempTotalCash = level ? level->RewardedCash : 0;
 }
 
+void GameManager::OnLevelContentFailed(LevelProperty& level) {
+    LevelProperty* current = CurrentLevel();
+    if (&level != current) return;
+    const int count = static_cast<int>(Levels.size());
+    const std::string scene = gameObject().scene() ? gameObject().scene()->name() : std::string("this scene");
+    if (++failedLoads_ >= count) {
+        engine::Log::Warning(engine::Concat("'", scene, "': none of its ", count, " levels loads its track"));
+        return;
+    }
+    level.gameObject().SetActive(false);
+    const int next = (GameData::SubLevelNo() + 1) % count;
+    engine::Log::Warning(engine::Concat("level '", level.Path, "' did not load; playing level ", next + 1, " of '", scene,
+                                        "' instead"));
+    GameData::SetSubLevelNo(next);
+    ResetLevel();
+}
+
 void GameManager::Start() {
     if (AdsManager::IsLowMemoryDevice()) {
         SetShown(Clouds, false);
@@ -167,17 +184,17 @@ void GameManager::RestartOnFail() {
 }
 
 void GameManager::LvlComplete(float delayTime) {
-    GameData::SetCoins(GameData::Coins() + TempTotalCash);
+    GameData::SetCoins(SaturatingAdd(GameData::Coins(), TempTotalCash));
     if (coinGenerator) coinGenerator->Generate(nullptr, -1);
     Delay(
         [] {
             PlayCue(SoundType::Win);
             ReportLevel("_Complet", engine::ProgressionStatus::Complete, "_Complete");
             // Counters in this order: the scene's own pair moves before LevelNo addresses the next.
-            GameData::SetSubLevelNo(GameData::SubLevelNo() + 1);
-            GameData::SetVisibleSubLevelNo(GameData::VisibleSubLevelNo() + 1);
-            GameData::SetLevelNo(GameData::LevelNo() + 1);
-            GameData::SetVisibleLevelId(GameData::VisibleLevelId() + 1);
+            GameData::SetSubLevelNo(SaturatingAdd(GameData::SubLevelNo(), 1));
+            GameData::SetVisibleSubLevelNo(SaturatingAdd(GameData::VisibleSubLevelNo(), 1));
+            GameData::SetLevelNo(SaturatingAdd(GameData::LevelNo(), 1));
+            GameData::SetVisibleLevelId(SaturatingAdd(GameData::VisibleLevelId(), 1));
             SceneHandler::SwitchScene(true);
         },
         delayTime);

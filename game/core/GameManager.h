@@ -153,6 +153,10 @@ public:
     void HandleScreenShot();
     /// Waits `seconds`, then runs `action` if it is set.
     void Delay(std::function<void()> action, float seconds);
+    /// `level`'s content did not load (a broken or missing track): a level without a lane cannot
+    /// be played, so the next level of the list is chosen and stored instead (after the last, the
+    /// first), each at most once per visit of the scene.
+    void OnLevelContentFailed(LevelProperty& level);
 
     void Awake() override;
     void Start() override;
@@ -169,6 +173,8 @@ private:
     void EndDrunk();
     void SpawnWeather(bool wind, bool loop);
     void TriggerMother(const std::string& trigger);
+
+    int failedLoads_ = 0;  // levels of this visit whose content did not load
 };
 
 /// Shows or hides an optional object.

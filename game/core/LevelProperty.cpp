@@ -28,7 +28,11 @@ void LevelProperty::OnLoaded(engine::ResourceRequest& request) {
     // Only the latest spawn's load makes a copy: one copy per level.
     if (loading_.get() != &request) return;
     loading_.reset();
-    if (engine::GameObject* content = request.asset()) obj = engine::Instantiate(*content, &transform());
+    if (engine::GameObject* content = request.asset()) {
+        obj = engine::Instantiate(*content, &transform());
+    } else if (GameManager* manager = GameManager::Instance.get()) {
+        manager->OnLevelContentFailed(*this);
+    }
 }
 
 void LevelProperty::Reflect(engine::TypeBuilder<LevelProperty>& t) {

@@ -38,8 +38,8 @@ public:
     int startBrideClothIndex = 0;
 
     /// Destroys the previous content copy, shows the level and starts loading its content. The
-    /// copy appears under this object once the load is done; nothing waits for it. A path that
-    /// loads nothing leaves the level without content.
+    /// copy appears under this object once the load is done; nothing waits for it. When the load
+    /// brings nothing, the level controller is told (it plays another level).
     void Spawn();
 
     static void Reflect(engine::TypeBuilder<LevelProperty>& t);

@@ -1,6 +1,8 @@
 // The idle market's controller.
 #include "game/idle/IdleManager.h"
 
+#include <climits>
+
 #include "engine/core/Time.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
@@ -34,7 +36,7 @@ void SetStallShown(const engine::Ref<Stall>& stall, bool shown) {
 
 engine::WorldLocal<engine::Ref<IdleManager>> IdleManager::Instance;
 
-int IdleManager::UnlockCount() { return engine::Platform::Store().GetInt(kUnlockCountKey, 0); }
+int IdleManager::UnlockCount() { return GameData::ReadInRange(kUnlockCountKey, 0, 0, INT_MAX); }
 
 void IdleManager::SetUnlockCount(int count) {
     engine::Platform::Store().SetInt(kUnlockCountKey, count);
@@ -98,7 +100,7 @@ void IdleManager::OnSomeOneUnlock() {
         ShowGuideLine(false);
         SetShown(OpeningCam, true);
     }
-    SetUnlockCount(UnlockCount() + 1);
+    SetUnlockCount(SaturatingAdd(UnlockCount(), 1));
 }
 
 void IdleManager::SpawnCash_MoveToBtn(const glm::vec3& Pos, engine::Transform& BtnPos) {

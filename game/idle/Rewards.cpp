@@ -32,7 +32,7 @@ void CashOnReward::UpgradeViaVideo() {
 
 void CashOnReward::Upgrade() {
     if (engine::ParticleSystem* pool = CashPool.get()) pool->Play();
-    GameData::SetCoins(GameData::Coins() + RewardAmount);
+    GameData::SetCoins(SaturatingAdd(GameData::Coins(), RewardAmount));
     if (RewardBtn* pad = RewardVideoBtn.get()) pad->ResetBar();
 }
 
@@ -48,7 +48,9 @@ void CashOnReward::Reflect(engine::TypeBuilder<CashOnReward>& t) {
 
 std::string ItemToUpgrade::Key() const { return "ItemToUnlock_" + gameObject().name(); }
 
-int ItemToUpgrade::GetCurrentIndex() { return engine::Platform::Store().GetInt(Key(), 0); }
+int ItemToUpgrade::GetCurrentIndex() {
+    return GameData::ReadInRange(Key(), 0, 0, std::max(static_cast<int>(Items.size()) - 1, 0));
+}
 
 void ItemToUpgrade::SetCurrentIndex(int index) { engine::Platform::Store().SetInt(Key(), index); }
 
@@ -57,9 +59,8 @@ void ItemToUpgrade::Start() { Setup(); }
 void ItemToUpgrade::Setup() {
     CurrentIndex = GetCurrentIndex();
     const int count = static_cast<int>(Items.size());
-    const int shown = std::clamp(CurrentIndex, 0, std::max(count - 1, 0));
     for (int i = 0; i < count; ++i)
-        if (engine::GameObject* look = Items[static_cast<std::size_t>(i)].get()) look->SetActive(i == shown);
+        if (engine::GameObject* look = Items[static_cast<std::size_t>(i)].get()) look->SetActive(i == CurrentIndex);
     if (RewardBtn* pad = RewardVideoBtn.get()) {
         pad->Item = this;
         pad->gameObject().SetActive(CurrentIndex < count - 1);

@@ -2,6 +2,7 @@
 #include "game/idle/UnlockStall.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "engine/core/Time.h"
 #include "engine/data/Reflection.h"
@@ -32,15 +33,17 @@ std::string UnlockStall::StoreName() const {
 }
 
 int UnlockStall::TotalPrice() {
-    if (_totalPrice == 0) _totalPrice = Store().GetInt(StoreName(), 0);
+    if (_totalPrice == 0) _totalPrice = GameData::ReadInRange(StoreName(), 0, 0, INT_MAX);
     return _totalPrice;
 }
 
 void UnlockStall::Start() {
     const std::string name = StoreName();
     TotalPrice();
-    if (Store().GetInt("IsTotalPriceSet_" + name, 0) == 1) {
-        RemainigPriceToUnlock = Store().GetInt("RemaningPrice_" + name, 0);
+    if (GameData::ReadInRange("IsTotalPriceSet_" + name, 0, 0, 1) == 1) {
+        // Never more than the whole price, nor below nothing.
+        const int total = TotalPrice();
+        RemainigPriceToUnlock = GameData::ReadInRange("RemaningPrice_" + name, 0, 0, total > 0 ? total : INT_MAX);
     } else {
         // First run ever: the scene's price becomes the stored total and remaining price.
         Store().SetInt(name, RemainigPriceToUnlock);

@@ -29,7 +29,7 @@ void cashPick::OnTriggerEnter(engine::Collider& other) {
 void cashPick::Collect() {
     if (granted_) return;
     granted_ = true;
-    GameData::SetCoins(GameData::Coins() + value);
+    GameData::SetCoins(SaturatingAdd(GameData::Coins(), value));
     if (SoundManager* sound = SoundManager::Instance.get()) sound->PlayOnShot(SoundType::Pick1, 0.5f);
     GameManager::SetInstance();
     if (GameManager::Instance && GameManager::Instance->coinGenerator)

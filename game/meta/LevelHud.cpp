@@ -66,7 +66,7 @@ void levelProgressBar::Reflect(engine::TypeBuilder<levelProgressBar>& t) {
 
 void LevelId_Text::OnEnable() {
     if (!txt) return;
-    const int n = GameData::VisibleLevelId() + offset + 1;
+    const int n = SaturatingAdd(SaturatingAdd(GameData::VisibleLevelId(), offset), 1);
     txt->text = PreString + (n > 9 ? "" : "0") + std::to_string(n);
 }
 

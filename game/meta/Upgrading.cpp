@@ -45,7 +45,7 @@ void CreditVideoUpgrade(const engine::Ref<Upgrading>& owner, int index, const st
 }  // namespace
 
 int UpgradeThing::StoredLevel(const std::string& name) {
-    return std::clamp(engine::Platform::Store().GetInt(Key(name), 1), 1, kMaxLevel);
+    return GameData::ReadInRange(Key(name), 1, 1, kMaxLevel);
 }
 
 int UpgradeThing::RaiseStoredLevel(const std::string& name) {

@@ -58,7 +58,10 @@ void CoustumeController::Start() {
         startIndex = static_cast<int>(level->startingMother);
     if (getfromPrevious) {
         // index and previousIndex stay: the first change after a carried-over look is a rise.
-        ActiveWithCount(GameData::MotherType(), GameData::MotherClothType());
+        const int type = GameData::MotherType();
+        const Coustume* cloth = Cloth(type);
+        const int combinations = cloth ? static_cast<int>(cloth->Combinations.size()) : 0;
+        ActiveWithCount(type, GameData::ReadInRange("MotherClothType", 0, 0, combinations - 1));
         return;
     }
     previousIndex = -1;

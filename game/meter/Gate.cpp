@@ -43,6 +43,7 @@ void Gate::Tint(const glm::vec4& color, const std::string& arrow, bool good) {
 
 void Gate::OnPlayerHit() {
     meter::MoveBar(value);
+    meter::AnswerPick(type, value);
     ontrigger.Invoke();
     gameObject().SetActive(false);
 }

@@ -9,21 +9,11 @@
 
 namespace game::meter {
 
-GameManager* Manager() {
-    GameManager::SetInstance();
-    return GameManager::Instance.get();
-}
-
 // The controller copies its kind into the level it spawns, so the two agree; reading the
 // controller's spares CurrentLevel's write to the save store on every change of the bar.
 bool InBabyRaise() {
     const GameManager* manager = Manager();
     return manager && manager->levelType == LevelType::BabyRaise;
-}
-
-PlayerMovement* Runner() {
-    const GameManager* manager = Manager();
-    return manager ? dynamic_cast<PlayerMovement*>(manager->Player.get()) : nullptr;
 }
 
 BarHandler* Bar() {
@@ -37,15 +27,18 @@ CoustumeController* Costumes() {
     return player ? dynamic_cast<CoustumeController*>(player->motherCoustume.get()) : nullptr;
 }
 
-void MoveBar(float val) {
-    const GameManager* manager = Manager();
-    if (BarHandlerBase* bar = manager ? manager->playerBar.get() : nullptr) bar->Updatebar(val);
+bool DeviceShowsDecoration() { return !runner::LowMemoryDevice(); }
+
+void PickSound(ItemType goodness) {
+    if (goodness == ItemType::Bad)
+        PlaySound(SoundType::Curse3, 1.0f);
+    else
+        PlaySound(SoundType::Pick2, 1.0f);
 }
 
-bool DeviceShowsDecoration() { return !AdsManager::IsLowMemoryDevice(); }
-
-void PlaySound(SoundType sound, float volume) {
-    if (SoundManager* manager = SoundManager::Instance.get()) manager->PlayOnShot(sound, volume);
+void AnswerPick(ItemType goodness, float change) {
+    if (InBabyRaise() && change >= 0.0f) return;
+    PickSound(goodness);
 }
 
 void PlayBabyCry(float volume) {
@@ -55,11 +48,5 @@ void PlayBabyCry(float volume) {
 void StopBabyCry() {
     if (SoundManager* manager = SoundManager::Instance.get()) manager->StopBabyCry();
 }
-
-void Burst(ParticleType effect, const glm::vec3& position) {
-    if (ParticleManager* manager = ParticleManager::Instance.get()) manager->spawnParticles(effect, position);
-}
-
-void Vibrate(int milliseconds) { Vibration::Vibrate(milliseconds); }
 
 }  // namespace game::meter

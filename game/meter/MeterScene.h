@@ -5,6 +5,8 @@
 #include <glm/glm.hpp>
 
 #include "game/core/GameManager.h"
+#include "game/meter/MeterTypes.h"
+#include "game/runner/RunnerScene.h"
 #include "game/services/ParticleManager.h"
 #include "game/services/SoundManager.h"
 
@@ -16,24 +18,28 @@ class PlayerMovement;
 
 namespace meter {
 
-/// The open scene's level controller (registered on first use), or nullptr.
-GameManager* Manager();
+// The look-ups every track component shares.
+using runner::Burst;
+using runner::Manager;
+using runner::MoveBar;
+using runner::PlaySound;
+using runner::Runner;
+using runner::Vibrate;
+
 /// The level's kind is BabyRaise: the bar works in grades.
 bool InBabyRaise();
-PlayerMovement* Runner();
 BarHandler* Bar();
 CoustumeController* Costumes();
-/// Moves the bar by `val` when there is one.
-void MoveBar(float val);
 /// More than 2 GB of memory: the device shows decoration such as the doors' particles.
 bool DeviceShowsDecoration();
 
-void PlaySound(SoundType sound, float volume);
+/// The answer to a choice at the moment it is made: a chime for a good one, a buzz for a bad one.
+void PickSound(ItemType goodness);
+/// The answer to a pick or a door that moves the bar by `change`. In baby-raise levels the bar
+/// chimes for every rise by itself, so that one stays single.
+void AnswerPick(ItemType goodness, float change);
 void PlayBabyCry(float volume);
 void StopBabyCry();
-/// A one-shot effect where it stands: no parent, no loop, its own rotation and scale.
-void Burst(ParticleType effect, const glm::vec3& position);
-void Vibrate(int milliseconds);
 
 }  // namespace meter
 }  // namespace game

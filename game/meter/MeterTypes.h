@@ -1,14 +1,10 @@
-// The goodness of things on the track, the icons over choices, and the registration of the
-// meter's component types. The mother's grades are ClothCatergory (game/core).
+// The icons over choices and the registration of the meter's component types. The goodness of
+// things (ItemType) and the mother's grades (ClothCatergory) are shared types in game/core.
 #pragma once
 
-namespace game {
+#include "game/core/ItemType.h"
 
-/// Whether an item, gate, person or outfit is a good or a bad influence.
-enum class ItemType {
-    Good = 0,
-    Bad = 1,
-};
+namespace game {
 
 /// Which icon a holder floating over a choice shows.
 enum class IconType {

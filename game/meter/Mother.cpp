@@ -9,10 +9,6 @@
 namespace game {
 namespace {
 
-bool Shown(const engine::Ref<engine::GameObject>& object) {
-    const engine::GameObject* o = object.get();
-    return o && o->activeInHierarchy();
-}
 
 }  // namespace
 
@@ -25,7 +21,7 @@ engine::Animator* Mother::Animation() const {
 
 bool Mother::BabyIsFree() const {
     const PlayerMovement* runner = meter::Runner();
-    return !runner || (!Shown(runner->car) && !Shown(runner->Wings));
+    return !runner || (!engine::ActiveInHierarchy(runner->car) && !engine::ActiveInHierarchy(runner->Wings));
 }
 
 void Mother::SetWalk(float val) const {

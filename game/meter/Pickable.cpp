@@ -28,6 +28,7 @@ void Pickable::OnTriggerEnter(engine::Collider& other) {
     if (onlyCollide) {
         if (itemType == ItemType::Bad) {
             meter::MoveBar(-1.0f);
+            meter::PickSound(ItemType::Bad);
         } else {
             meter::MoveBar(1.0f);
             meter::PlaySound(SoundType::Pick4, 1.0f);

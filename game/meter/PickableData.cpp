@@ -40,6 +40,7 @@ void PickableData::OnPickableCollide(Pickable& obj) const {
     if (!row) return;
     obj.gameObject().SetActive(false);
     meter::MoveBar(row->Value);
+    meter::AnswerPick(row->type, row->Value);
 }
 
 void PickableData::Reflect(engine::TypeBuilder<PickableData>& t) {

@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "game/meter/MeterTypes.h"
+#include "game/runner/RampRewards.h"
 
 namespace engine {
 template <class C>
@@ -39,14 +40,6 @@ enum class Prop {
     AlcoholProp = 1,
     ToyProp = 2,
     BabyPlaygroundProp = 3,
-};
-
-enum class RampReward {
-    Car = 0,
-    Wings = 1,
-    stairs = 2,
-    rocket = 3,
-    MotherWing = 4,
 };
 
 /// One baby item.

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "engine/core/Layers.h"
+#include "engine/core/Maths.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -24,16 +25,13 @@ namespace {
 // Ground more than this below her feet is a drop she falls down.
 constexpr float kFallDrop = 0.5f;
 
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+using engine::Clamp01;
+using engine::SmoothDamp;
 
 void Fire(const engine::Ref<engine::Animator>& animator, const std::string& trigger) {
     if (engine::Animator* a = animator.get()) a->SetTrigger(trigger);
 }
 
-bool Shown(const engine::Ref<engine::GameObject>& object) {
-    const engine::GameObject* o = object.get();
-    return o && o->activeInHierarchy();
-}
 
 const LevelType* CurrentLevelType() {
     GameManager::SetInstance();
@@ -44,25 +42,6 @@ const LevelType* CurrentLevelType() {
 bool LevelIs(LevelType type) {
     const LevelType* current = CurrentLevelType();
     return current && *current == type;
-}
-
-// Critically damped spring towards `target` with no speed limit (the common engines' smooth damp).
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
-    if (dt <= 0.0f) return current;
-    smoothTime = std::max(0.0001f, smoothTime);
-    const float omega = 2.0f / smoothTime;
-    const float x = omega * dt;
-    const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    const float change = current - target;
-    const float temp = (velocity + omega * change) * dt;
-    velocity = (velocity - omega * temp) * decay;
-    float output = target + (change + temp) * decay;
-    // Never overshoot the target.
-    if ((target - current > 0.0f) == (output > target)) {
-        output = target;
-        velocity = 0.0f;
-    }
-    return output;
 }
 
 // Normalised interpolation the short way round.
@@ -144,7 +123,7 @@ void PlayerMovement::Hurdle(engine::GameObject* other) {
 }
 
 void PlayerMovement::DoBoost(float time, float val) {
-    if (Shown(Wings)) return;
+    if (engine::ActiveInHierarchy(Wings)) return;
     StartRoutine(Boost(time, val));
 }
 

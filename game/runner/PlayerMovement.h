@@ -28,7 +28,7 @@
 #include "engine/core/Routine.h"
 #include "engine/tween/Curve.h"
 #include "game/core/LevelParts.h"
-#include "game/meter/MeterTypes.h"
+#include "game/core/ItemType.h"
 #include "game/runner/StackLineBase.h"
 
 namespace engine {

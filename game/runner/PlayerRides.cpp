@@ -22,11 +22,22 @@ constexpr float kRocketReach = -0.644f;       // z from the rocket where she tak
 constexpr float kRewardMeter = 1.0f;          // the car and wing rewards
 constexpr float kRocketMeter = 0.5f;
 constexpr float kStolenMeter = 0.1f;
+// The bag (made at scale 1) swells a little with every item that lands in it, up to half as big
+// again, with a short bulge as the item drops in.
+constexpr float kBagSwell = 1.08f;
+constexpr float kBagFullest = 1.5f;
+constexpr float kBagBulge = 1.15f;
+constexpr float kBagBulgeSeconds = 0.12f;
 
-bool Shown(const engine::Ref<engine::GameObject>& object) {
-    const engine::GameObject* o = object.get();
-    return o && o->activeInHierarchy();
+// Grows the bag by one stolen item, seen as a bulge that settles.
+void Swell(engine::GameObject& bag) {
+    const glm::vec3 scale = bag.transform().localScale();
+    const glm::vec3 next = glm::min(scale * kBagSwell, glm::vec3(kBagFullest));
+    engine::Tweens::DoScale(bag, next * kBagBulge, kBagBulgeSeconds).OnComplete([ref = engine::Ref<engine::GameObject>(&bag), next] {
+        if (engine::GameObject* b = ref.get()) engine::Tweens::DoScale(*b, next, kBagBulgeSeconds);
+    });
 }
+
 
 void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
     if (engine::GameObject* o = object.get()) o->SetActive(shown);
@@ -179,7 +190,7 @@ engine::Routine PlayerMovement::RocketRide(engine::Ref<engine::GameObject> rocke
 
 void PlayerMovement::DoStealItem(engine::GameObject* pickPocket, ItemType type) {
     if (!pickPocket) return;
-    if (!Shown(Wings))
+    if (!engine::ActiveInHierarchy(Wings))
         if (engine::Animator* baby = BabyAnim.get())
             baby->SetBool(pickPocket->transform().position().x > transform().position().x ? "PickR" : "PickL", true);
     PutObjInBag(pickPocket, type);
@@ -204,13 +215,14 @@ void PlayerMovement::PutObjInBag(engine::GameObject* obj, ItemType type) {
             },
             1.0f, 1.0f)
             .SetEase(engine::Ease::Linear)
-            .OnComplete([item] {
+            .OnComplete([item, bagRef = engine::Ref<engine::GameObject>(bag)] {
                 if (engine::GameObject* o = item.get()) o->SetActive(false);
+                if (engine::GameObject* b = bagRef.get()) Swell(*b);
             });
         engine::Tween shrink = engine::Tweens::DoScale(*obj, 0.0f, 1.0f);
         if (!BagItemScale.empty()) shrink.SetEase(BagItemScale);
     }
-    if (!Shown(Wings)) DoBoost(0.3f, 1.2f);
+    if (!engine::ActiveInHierarchy(Wings)) DoBoost(0.3f, 1.2f);
     RunnerCues::Vibrate(50);
     runner::MoveBar(type == ItemType::Good ? kStolenMeter : -kStolenMeter);
 }

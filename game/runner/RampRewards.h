@@ -9,7 +9,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/data/SceneEvent.h"
-#include "game/meter/PickableData.h"
 
 namespace engine {
 template <class C>
@@ -18,6 +17,15 @@ class Collider;
 }  // namespace engine
 
 namespace game {
+
+/// What a ramp's end offers.
+enum class RampReward {
+    Car = 0,
+    Wings = 1,
+    stairs = 2,
+    rocket = 3,
+    MotherWing = 4,
+};
 
 class RampRewards : public engine::Component {
 public:

@@ -6,6 +6,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/runner/CrowdBase.h"
 #include "game/runner/PlayerMovement.h"
+#include "game/services/Vibration.h"
 
 namespace game::runner {
 
@@ -47,5 +48,13 @@ AdsManager* Ads() { return AdsManager::Instance(); }
 void Burst(ParticleType effect, const glm::vec3& position) {
     if (ParticleManager* manager = ParticleManager::Instance.get()) manager->spawnParticles(effect, position);
 }
+
+void PlaySound(SoundType sound, float volume) {
+    if (SoundManager* manager = SoundManager::Instance.get()) manager->PlayOnShot(sound, volume);
+}
+
+void Vibrate(int milliseconds) { Vibration::Vibrate(milliseconds); }
+
+bool LowMemoryDevice() { return AdsManager::IsLowMemoryDevice(); }
 
 }  // namespace game::runner

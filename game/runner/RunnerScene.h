@@ -8,6 +8,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/LevelType.h"
 #include "game/services/ParticleManager.h"
+#include "game/services/SoundManager.h"
 
 namespace engine {
 class Collider;
@@ -35,6 +36,12 @@ CrowdBase* Crowd();
 AdsManager* Ads();
 /// A one-shot effect where it stands: no parent, no loop, its own rotation and scale.
 void Burst(ParticleType effect, const glm::vec3& position);
+/// A sound cue at `volume` (0..1) through the scene's sound manager, when there is one.
+void PlaySound(SoundType sound, float volume);
+/// Vibrates for `milliseconds`, as the player's switch and the device allow.
+void Vibrate(int milliseconds);
+/// AdsManager::Ram() is 2 GB or less: no decoration, debris or particles on this device.
+bool LowMemoryDevice();
 
 }  // namespace runner
 }  // namespace game

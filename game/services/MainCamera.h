@@ -1,17 +1,14 @@
-// The camera the scene components turn to, follow and photograph: the level controller's main
-// camera in a game scene, else the scene's camera tagged "MainCamera".
+// The camera the scene components turn to, follow and photograph: the scene's camera tagged
+// "MainCamera" (in a game scene, the one the level controller names as its main camera).
 #pragma once
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
-#include "game/core/GameManager.h"
 
 namespace game {
 
-/// Null when the scene has neither.
+/// Null when the scene has none.
 inline engine::GameObject* MainCameraObject() {
-    if (GameManager* manager = GameManager::Instance.get())
-        if (engine::GameObject* camera = manager->MainCamera.get()) return camera;
     engine::Camera* camera = engine::Camera::main();
     return camera ? &camera->gameObject() : nullptr;
 }

@@ -13,7 +13,6 @@
 #include "game/services/ParticleManager.h"
 #include "game/services/PerformanceHandler.h"
 #include "game/services/SoundManager.h"
-#include "game/services/TakeScreenShot.h"
 
 namespace game {
 
@@ -64,7 +63,6 @@ void RegisterServiceTypes() {
         engine::RegisterComponent<EnableLater>("EnableLater");
         engine::RegisterComponent<LookAt>("LookAt");
         engine::RegisterComponent<ItemFollow>("ItemFollow");
-        engine::RegisterComponent<TakeScreenShot>("TakeScreenShot");
         return true;
     }();
     (void)done;

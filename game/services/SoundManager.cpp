@@ -7,7 +7,7 @@
 #include "engine/core/Routine.h"
 #include "engine/data/Reflection.h"
 #include "game/ads/SingletonX.h"
-#include "game/core/GameData.h"
+#include "game/services/Switches.h"
 
 namespace game {
 namespace {
@@ -17,7 +17,7 @@ constexpr float kRetriggerSeconds = 0.1f;
 
 bool ClipExists(const std::string& clip) { return !clip.empty() && engine::Audio::Get().HasClip(clip); }
 
-float SoundSwitch() { return static_cast<float>(GameData::SoundVolume()); }
+float SoundSwitch() { return static_cast<float>(Switches::SoundVolume()); }
 
 }  // namespace
 

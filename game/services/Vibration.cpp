@@ -3,12 +3,12 @@
 
 #include "engine/platform/Platform.h"
 #include "game/ads/AdsManager.h"
-#include "game/core/GameData.h"
+#include "game/services/Switches.h"
 
 namespace game {
 
 void Vibration::Vibrate(int milliseconds) {
-    if (GameData::Vibration() == 0 || AdsManager::IsLowMemoryDevice()) return;
+    if (Switches::Vibration() == 0 || AdsManager::IsLowMemoryDevice()) return;
     engine::Platform::Get().vibrator().Vibrate(milliseconds);
 }
 

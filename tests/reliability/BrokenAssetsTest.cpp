@@ -1,7 +1,7 @@
 // Every file under assets/ damaged in two ways, cut short and with one value of a type nothing
 // accepts there, and loaded the way the game loads it: the error names the file (and for object
 // trees the object path and field), nothing crashes, a broken scene stops the program as a fatal
-// error, and broken level content leaves the level empty while the game plays on.
+// error, and a level whose content is broken gives way to the next level of its scene.
 //
 // One value per file by default, picked from the file's name; BROKEN_ASSET_VALUES=all tries every
 // value of every file (the "long" run).
@@ -304,8 +304,18 @@ void LoadAsTheGameDoes(const AssetFile& file, const fs::path& assets, std::strin
             game::GameManager* manager = game::GameManager::Instance.get();
             ASSERT_NE(manager, nullptr);
             ASSERT_NE(manager->CurrentLevel(), nullptr);
-            EXPECT_EQ(manager->CurrentLevel()->Path, file.resourcePath) << "the test chose the wrong level";
-            EXPECT_FALSE(manager->CurrentLevel()->obj) << "broken content was copied into the level";
+            ASSERT_GT(manager->Levels.size(), static_cast<std::size_t>(file.levelIndex));
+            const game::LevelProperty* broken = manager->Levels[static_cast<std::size_t>(file.levelIndex)].get();
+            ASSERT_NE(broken, nullptr);
+            EXPECT_EQ(broken->Path, file.resourcePath) << "the test chose the wrong level";
+            EXPECT_FALSE(broken->obj) << "broken content was copied into the level";
+            // A level without its track cannot be played: the next one of the scene is.
+            if (manager->Levels.size() > 1) {
+                const int next = (file.levelIndex + 1) % static_cast<int>(manager->Levels.size());
+                EXPECT_EQ(manager->CurrentLevel(), manager->Levels[static_cast<std::size_t>(next)].get());
+                EXPECT_TRUE(manager->CurrentLevel()->obj) << "the level played instead has its track";
+                EXPECT_FALSE(broken->gameObject().activeSelf()) << "nothing of the broken level shows";
+            }
             tw.RunSeconds(2.0f);
             EXPECT_FALSE(tw.world().fatalError()) << "the game stopped over a level's content";
             reported = log.Joined();

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "FaultyDisk.h"
+#include "GameProcess.h"
 #include "engine/app/Application.h"
 #include "engine/data/Data.h"
 #include "engine/platform/MemoryStore.h"
@@ -41,12 +42,6 @@ using engine::testing::Garbage;
 using engine::testing::ReadBytes;
 using engine::testing::WriteBytes;
 using game::GameData;
-
-int Count(const std::string& text, const std::string& part) {
-    int n = 0;
-    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
-    return n;
-}
 
 constexpr int kSavedCoins = 750;
 
@@ -247,6 +242,25 @@ const std::vector<BrokenSave>& Table() {
          },
          {"save.db-wal, a damaged write-ahead journal; moved it to", "kept the save as it is"},
          {"save.db-wal"},
+         Progress::Kept},
+        // Each of these made every write fail while the game said it "tries again".
+        {"IndexThatIsAFolder",
+         [](const fs::path& d, const fs::path&) {
+             RealSave(d);
+             fs::remove(d / "save.db-shm");
+             fs::create_directories(d / "save.db-shm" / "inside");
+         },
+         {"save.db-shm, a folder where the save keeps a file of its own; moved it to", "kept the save as it is"},
+         {},
+         Progress::Kept},
+        {"JournalThatIsAFolder",
+         [](const fs::path& d, const fs::path&) {
+             RealSave(d);
+             fs::remove(d / "save.db-wal");
+             fs::create_directories(d / "save.db-wal");
+         },
+         {"save.db-wal, a folder where the save keeps a file of its own; moved it to", "kept the save as it is"},
+         {},
          Progress::Kept},
         // Not damage: the journal is how a killed game's last saves survive. Nothing to report.
         {"JournalLeftByAKilledGame",

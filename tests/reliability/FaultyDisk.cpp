@@ -10,10 +10,12 @@ namespace {
 sqlite3_vfs* g_real = nullptr;
 std::atomic<bool> g_full{false};
 std::atomic<int> g_refused{0};
+std::atomic<long long> g_journalRoom{-1};
 
 // Our file: the real one's handle follows it in the same allocation.
 struct File {
     sqlite3_file base;
+    bool journal;  // a write-ahead journal
     sqlite3_file* real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
 };
 
@@ -30,6 +32,8 @@ int Read(sqlite3_file* f, void* data, int amount, sqlite3_int64 offset) {
 }
 int Write(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset) {
     if (g_full) return Refuse();
+    const long long room = g_journalRoom;
+    if (Of(f)->journal && room >= 0 && offset + amount > room) return Refuse();
     return Of(f)->real()->pMethods->xWrite(Of(f)->real(), data, amount, offset);
 }
 int Truncate(sqlite3_file* f, sqlite3_int64 size) {
@@ -78,6 +82,7 @@ int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* o
     const int rc = g_real->xOpen(g_real, name, file->real(), flags, outFlags);
     // SQLite calls xClose only on files whose methods are set; a failed real open leaves none.
     file->base.pMethods = file->real()->pMethods ? &kMethods : nullptr;
+    file->journal = (flags & SQLITE_OPEN_WAL) != 0;
     return rc;
 }
 
@@ -103,6 +108,7 @@ FaultyDisk::FaultyDisk() {
     g_real = sqlite3_vfs_find(nullptr);
     g_full = false;
     g_refused = 0;
+    g_journalRoom = -1;
     g_vfs = {};
     g_vfs.iVersion = 2;
     g_vfs.szOsFile = static_cast<int>(sizeof(File)) + g_real->szOsFile;
@@ -127,9 +133,12 @@ FaultyDisk::FaultyDisk() {
 FaultyDisk::~FaultyDisk() {
     sqlite3_vfs_unregister(&g_vfs);
     g_full = false;
+    g_journalRoom = -1;
 }
 
 void FaultyDisk::SetFull(bool full) { g_full = full; }
+
+void FaultyDisk::SetJournalRoom(long long bytes) { g_journalRoom = bytes; }
 
 int FaultyDisk::refusedWrites() const { return g_refused; }
 

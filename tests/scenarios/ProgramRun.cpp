@@ -34,8 +34,8 @@ int ProgramRun::StoredInt(const std::string& key, int fallback) const {
 ProgramRun RunProgram(const std::string& folder, std::vector<std::string> args,
                       const std::function<void(engine::World&)>& onStart, const BotOptions& bot) {
     ProgramRun run;
-    run.dataDir = std::filesystem::path(::testing::TempDir()) / folder;
-    std::filesystem::remove_all(run.dataDir);
+    run.folder = std::make_shared<engine::testing::TempFolder>();
+    run.dataDir = *run.folder / folder;
     args.insert(args.begin(), "game");
     args.push_back("--data-dir");
     args.push_back(run.dataDir.string());

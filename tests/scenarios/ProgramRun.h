@@ -4,12 +4,14 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "game/bot/BotPolicy.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine {
 class World;
@@ -19,6 +21,7 @@ namespace game::testing {
 
 struct ProgramRun {
     int exitCode = -1;
+    /// Inside a folder of this run's own, removed when the last copy of the run goes.
     std::filesystem::path dataDir;
     /// analytics.jsonl, one parsed line each.
     std::vector<nlohmann::json> lines;
@@ -29,10 +32,12 @@ struct ProgramRun {
     std::vector<std::string> AllProgressions() const;
     /// An integer of the save file (after the program has closed it).
     int StoredInt(const std::string& key, int fallback = 0) const;
+
+    std::shared_ptr<engine::testing::TempFolder> folder;
 };
 
-/// Runs the program with `args` (after the program name) and the bot's hook with `bot`, in a
-/// fresh folder under the test's temporary directory named `folder`. `onStart` sees the world
+/// Runs the program with `args` (after the program name) and the bot's hook with `bot`, with its
+/// data in a fresh folder named `folder` inside a temporary folder of its own. `onStart` sees the world
 /// before the first scene loads.
 ProgramRun RunProgram(const std::string& folder, std::vector<std::string> args,
                       const std::function<void(engine::World&)>& onStart = {}, const BotOptions& bot = {});

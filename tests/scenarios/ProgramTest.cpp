@@ -2,6 +2,8 @@
 // it also completes, with the counters in the save file moving on with it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "tests/scenarios/ProgramRun.h"
 
 namespace game::testing {
@@ -31,6 +33,17 @@ TEST(ProgramScenario, TheBotPlaysTheLoopAndReportsEveryLevelItPlays) {
         EXPECT_EQ(completes[i].rfind("LVL_" + std::to_string(i) + "_", 0), 0u) << "visible level ids count up: " << completes[i];
     EXPECT_EQ(run.StoredInt("VisibleLevelId"), static_cast<int>(completes.size()));
     EXPECT_GE(run.StoredInt("UnlockCount"), 1) << "the market's starter stall was bought";
+}
+
+// Runs of other tests, or of another checkout on the same machine, must never share a save:
+// one soak run once read back another's levels from a fixed /tmp folder.
+TEST(ProgramScenario, EachRunKeepsItsDataInAFolderOfItsOwn) {
+    const ProgramRun first = RunProgram("same-name", {"--headless", "--frames", "2"});
+    const ProgramRun second = RunProgram("same-name", {"--headless", "--frames", "2"});
+    ASSERT_EQ(first.exitCode, 0);
+    ASSERT_EQ(second.exitCode, 0);
+    EXPECT_NE(first.dataDir, second.dataDir);
+    EXPECT_TRUE(std::filesystem::exists(first.dataDir / "save.db")) << "the first run's save is still its own";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The scene tests' steering finger.
 #include "tests/support/SteeringFinger.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Transform.h"
@@ -8,6 +9,11 @@
 #include "game/runner/PlayerMovement.h"
 
 namespace game::testing {
+namespace {
+
+constexpr float kReferenceTurnSpeed = 50.0f;
+
+}  // namespace
 
 void SteeringFinger::Press(glm::vec2 at) {
     engine::Input::Inject(engine::PointerEvent::Down(at));
@@ -26,7 +32,9 @@ void SteeringFinger::SteerFrame(const PlayerMovement& runner, float targetX) {
         Release();
         return;
     }
-    const float step = off > 0.0f ? 90.0f : -90.0f;
+    // 90 pixels a frame at the steering gain of 50; a higher gain takes a shorter drag.
+    const float stride = 90.0f * kReferenceTurnSpeed / static_cast<float>(std::max(runner.TurnSpeed, 1));
+    const float step = off > 0.0f ? stride : -stride;
     if (!held_ || at_.x + step < 40.0f || at_.x + step > 1040.0f) {
         Release();
         Press({off > 0.0f ? 200.0f : 880.0f, 1100.0f});

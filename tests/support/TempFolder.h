@@ -1,10 +1,13 @@
-// A uniquely named folder under the system temp folder, removed with everything in it at the end
-// of the test that made it: for saves, data folders and assets folders written by a test.
+// A uniquely named folder under the test's temporary folder ($TEST_TMPDIR when set, else the
+// system's), removed with everything in it at the end of the test that made it: for saves, data
+// folders and assets folders written by a test. Never a fixed path: two checkouts testing on one
+// machine must not read each other's files.
 #pragma once
 
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -18,7 +21,7 @@ public:
     TempFolder() {
         static std::atomic<int> counter{0};
         std::random_device entropy;
-        path_ = std::filesystem::temp_directory_path() /
+        path_ = Base() /
                 ("game-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
                  std::to_string(entropy()));
         std::filesystem::create_directories(path_);
@@ -38,6 +41,12 @@ public:
         const std::filesystem::path file = path_ / relative;
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file) << text;
+    }
+
+    /// Where the folders are made.
+    static std::filesystem::path Base() {
+        const char* own = std::getenv("TEST_TMPDIR");
+        return own && *own ? std::filesystem::path(own) : std::filesystem::temp_directory_path();
     }
 
 private:

@@ -22,6 +22,8 @@ void DadData::OnSelect() {
     else if (engine::Collider* own = collider.get())
         own->SetEnabled(false);
     if (IconHolder* icon = holder.get()) icon->gameObject().SetActive(false);
+    // The meter answers only once the curtains open; the choice itself is heard now.
+    meter::PickSound(type);
     PlayerMovement* runner = meter::Runner();
     if (!runner) return;
     runner->TempStop = true;

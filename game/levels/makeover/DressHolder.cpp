@@ -4,6 +4,7 @@
 #include "engine/core/Random.h"
 #include "engine/data/Reflection.h"
 #include "engine/platform/Platform.h"
+#include "game/core/GameData.h"
 #include "game/levels/makeover/BrideMakeOverData.h"
 #include "game/meter/MeterScene.h"
 
@@ -26,7 +27,7 @@ void HideAll(const DressHolder::Pieces& pieces) {
 
 }  // namespace
 
-int DressHolder::isDresSaved() { return Read(kSaved); }
+int DressHolder::isDresSaved() { return GameData::ReadInRange(kSaved, 0, 0, 1); }
 void DressHolder::SetisDresSaved(int value) { Write(kSaved, value); }
 int DressHolder::PreviousSkirt() { return Read(kSkirt); }
 void DressHolder::SetPreviousSkirt(int value) { Write(kSkirt, value); }
@@ -60,11 +61,11 @@ void DressHolder::SetPrevious() {
     SetisDresSaved(1);
 }
 
-// A stored place from an older figure (or a damaged save) may lie outside the list: that group
-// stays as it is and the others are still put back.
+// A stored place from an older figure (or a damaged save) may lie outside the list: the nearest
+// piece is shown and stored instead.
 void DressHolder::ShowAt(const Pieces& pieces, std::string_view key) {
-    const int at = Read(key);
-    if (at < 0 || at >= static_cast<int>(pieces.size())) return;
+    if (pieces.empty()) return;
+    const int at = GameData::ReadInRange(key, 0, 0, static_cast<int>(pieces.size()) - 1);
     SetShown(pieces[static_cast<std::size_t>(at)], true);
 }
 

@@ -10,7 +10,6 @@
 namespace game {
 namespace {
 
-bool Shown(const engine::Ref<engine::GameObject>& object) { return object && object->activeSelf(); }
 
 }  // namespace
 
@@ -69,7 +68,7 @@ void CareerData::FillBar(float Val) {
         meter::Burst(ParticleType::Poof, head->transform().position());
         meter::PlaySound(SoundType::MomUpgrade, 1.0f);
     }
-    if (fill > kHandFill && selectedCareer.HandItem && !Shown(selectedCareer.HandItem)) {
+    if (fill > kHandFill && selectedCareer.HandItem && !engine::ActiveSelf(selectedCareer.HandItem)) {
         selectedCareer.HandItem->SetActive(true);
         // The puff goes where the head item is, as with the head item itself.
         if (head) meter::Burst(ParticleType::Poof, head->transform().position());

@@ -10,11 +10,18 @@
 #include "engine/physics/Collider.h"
 #include "game/levels/snatch/CrowdManager.h"
 #include "game/levels/snatch/SnatchScene.h"
+#include "engine/anim/Animator.h"
+#include "engine/tween/Tween.h"
 #include "game/runner/PlayerMovement.h"
+#include "game/runner/RunnerCues.h"
 #include "game/runner/RunnerScene.h"
 
 namespace game {
 namespace {
+
+// The hop of a civilian that turns to chase: up and down again, in units and seconds.
+constexpr float kTellHop = 0.35f;
+constexpr float kTellHopSeconds = 0.15f;
 
 void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
     if (engine::GameObject* o = object.get()) o->SetActive(shown);
@@ -95,13 +102,30 @@ void Civillian::OnPlayerSteal() {
             if (PlayerMovement* player = snatch::Player()) player->DoStealItem(held, ItemType::Good);
         }
     }
+    // Bumping into someone with nothing to take is still heard.
+    if (item != stealItem::Item || !PickPocketItem) RunnerCues::PlaySound("Curse3", 0.5f);
     Delay(
         [this] {
             if (anim) anim->SetTrigger("Run");
             Show(Trail, true);
+            TellTheChase();
             if (CrowdManager* crowd = snatch::Crowd()) crowd->Remove_Add_Last(this);
         },
         kChaseDelay);
+}
+
+// The turn to chase is told at once: the angry face pops up, the figure hops and shouts.
+void Civillian::TellTheChase() {
+    if (engine::GameObject* face = emoji.get()) {
+        face->SetActive(false);  // a face already up pops again
+        face->SetActive(true);
+    }
+    if (engine::Animator* figure = anim.get(); figure && &figure->gameObject() != &gameObject()) {
+        engine::GameObject& body = figure->gameObject();
+        engine::Tweens::DoLocalMoveY(body, body.transform().localPosition().y + kTellHop, kTellHopSeconds)
+            .SetLoops(2, engine::LoopType::Yoyo);
+    }
+    RunnerCues::PlaySound("Curse2", 0.7f);
 }
 
 void Civillian::OnDie() {

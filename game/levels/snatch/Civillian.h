@@ -94,6 +94,7 @@ private:
     void OnDie();
     void HitPlayer();
     void FaceCamera();
+    void TellTheChase();
     void Delay(std::function<void()> action, float time);
     engine::Routine SubscribeLater();
     void Unsubscribe();

@@ -9,7 +9,7 @@
 
 namespace game {
 
-bool Items::isActive() const { return Shown(Good) || Shown(Bad); }
+bool Items::isActive() const { return engine::ActiveInHierarchy(Good) || engine::ActiveInHierarchy(Bad); }
 
 void Items::disable() {
     SetShown(Good, false);

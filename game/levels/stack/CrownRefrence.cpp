@@ -96,7 +96,7 @@ void CrownRefrence::RandomColor(engine::GameObject* CrownObj) {
 bool CrownRefrence::IsMainCrownBad() const {
     const CrownProperties* main = MainObj.get();
     if (!main) return false;
-    return Shown(main->Objs.Cloth.Bad) || Shown(main->Objs.Sign.Bad);
+    return engine::ActiveInHierarchy(main->Objs.Cloth.Bad) || engine::ActiveInHierarchy(main->Objs.Sign.Bad);
 }
 
 void CrownRefrence::Setup() {

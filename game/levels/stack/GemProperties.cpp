@@ -9,10 +9,6 @@
 
 namespace game {
 
-bool Shown(const engine::Ref<engine::GameObject>& object) {
-    const engine::GameObject* o = object.get();
-    return o && o->activeInHierarchy();
-}
 
 void GemProperties::Start() {
     initObjSize = transform().localScale();
@@ -20,7 +16,7 @@ void GemProperties::Start() {
 }
 
 bool GemProperties::Crush() {
-    if (!Shown(Objs.Mud)) return false;
+    if (!engine::ActiveInHierarchy(Objs.Mud)) return false;
     Objs.Mud->SetActive(false);
     activeBroken();
     Pulse(0.5f);
@@ -34,7 +30,7 @@ void GemProperties::activeBroken() {
 }
 
 void GemProperties::activeBroken_Gem() {
-    if (!Shown(Objs.Raw)) return;
+    if (!engine::ActiveInHierarchy(Objs.Raw)) return;
     stack::SlowDown(0.5f);
     if (stack::LowMemoryDevice()) return;
     Release(Objs.brokenGem, 2.0f, 3.0f);
@@ -46,8 +42,8 @@ void GemProperties::Release(const std::vector<engine::Ref<engine::GameObject>>& 
 }
 
 void GemProperties::Diamond_Shape() {
-    if (Shown(Objs.Mud)) return;  // the mud comes off first
-    if (!Shown(Objs.Diamond)) activeBroken_Gem();
+    if (engine::ActiveInHierarchy(Objs.Mud)) return;  // the mud comes off first
+    if (!engine::ActiveInHierarchy(Objs.Diamond)) activeBroken_Gem();
     if (engine::GameObject* raw = Objs.Raw.get()) raw->SetActive(false);
     if (engine::GameObject* diamond = Objs.Diamond.get()) diamond->SetActive(true);
     Pulse(0.5f);

@@ -75,7 +75,4 @@ private:
     static void Release(const std::vector<engine::Ref<engine::GameObject>>& debris, float minSeconds, float maxSeconds);
 };
 
-/// Active in the scene, parents included; false for a missing object.
-bool Shown(const engine::Ref<engine::GameObject>& object);
-
 }  // namespace game

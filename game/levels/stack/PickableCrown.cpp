@@ -49,6 +49,8 @@ void PickableCrown::OnTriggerEnter(engine::Collider& other) {
         case PickableType::IncreaseCrown:
         case PickableType::Hurdle: break;
     }
+    // Each crown a good gate works on chimes as it changes; a bad one buzzed on the way in.
+    if (!isBad) stack::PlaySound(SoundType::Pick2, 0.5f);
     if (canDestroy) stack::HideUsed(gameObject(), DestroyChild);
 }
 

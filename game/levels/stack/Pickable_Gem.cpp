@@ -46,6 +46,8 @@ void Pickable_Gem::OnTriggerEnter(engine::Collider& other) {
         case PickableType::IncreaseGem:
         case PickableType::Hurdle: break;
     }
+    // Each gem the gate works on chimes as it changes.
+    stack::PlaySound(SoundType::Pick2, 0.5f);
     AfterUse();
 }
 

@@ -7,23 +7,6 @@
 
 namespace game::stack {
 
-glm::vec3 SmoothDamp(const glm::vec3& current, const glm::vec3& target, glm::vec3& velocity, float smoothTime,
-                     float dt) {
-    smoothTime = std::max(0.0001f, smoothTime);
-    const float omega = 2.0f / smoothTime;
-    const float u = omega * dt;
-    const float k = 1.0f / (1.0f + u + 0.48f * u * u + 0.235f * u * u * u);
-    const glm::vec3 c = current - target;
-    const glm::vec3 temp = (velocity + omega * c) * dt;
-    velocity = (velocity - omega * temp) * k;
-    glm::vec3 result = target + (c + temp) * k;
-    if (glm::dot(target - current, result - target) > 0.0f) {
-        result = target;
-        velocity = glm::vec3(0.0f);
-    }
-    return result;
-}
-
 engine::Routine ShrinkAndHide(engine::Ref<engine::GameObject> object, glm::vec3 scale) {
     float t = 0.0f;
     while (t < 1.0f) {

@@ -9,6 +9,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/Maths.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -23,9 +24,6 @@ namespace game::stack {
 /// Gap along the track between an item and the one it follows, in world units.
 inline constexpr float kSpacing = 1.25f;
 
-/// The critically damped spring of common engines, with no speed limit and no overshoot.
-glm::vec3 SmoothDamp(const glm::vec3& current, const glm::vec3& target, glm::vec3& velocity, float smoothTime,
-                     float dt);
 /// Shrinks `object` from `scale` to nothing over 1/3 s, one step a frame starting now, then
 /// hides it with a short buzz.
 engine::Routine ShrinkAndHide(engine::Ref<engine::GameObject> object, glm::vec3 scale);
@@ -97,7 +95,7 @@ engine::GameObject* Follow(const Item& main, const std::vector<engine::Ref<Item>
         const glm::vec3 ahead = followed->position();
         const glm::vec3 at = item->transform().position();
         desirePos = glm::vec3(std::clamp(ahead.x, -ramp, ramp), at.y, ahead.z + kSpacing);
-        float x = SmoothDamp(at, desirePos, velocity, 2.0f * dt, dt).x;
+        float x = engine::SmoothDamp(at, desirePos, velocity, 2.0f * dt, dt).x;
         if (maxDistance > 0.0f) x = std::clamp(x, ahead.x - maxDistance, ahead.x + maxDistance);
         item->transform().SetPosition({x, desirePos.y, desirePos.z});
         followed = &item->transform();

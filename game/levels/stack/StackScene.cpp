@@ -12,16 +12,6 @@
 
 namespace game::stack {
 
-GameManager* Manager() {
-    GameManager::SetInstance();
-    return GameManager::Instance.get();
-}
-
-PlayerMovement* Runner() {
-    const GameManager* manager = Manager();
-    return manager ? dynamic_cast<PlayerMovement*>(manager->Player.get()) : nullptr;
-}
-
 GemReference* Line() {
     const PlayerMovement* runner = Runner();
     return runner ? dynamic_cast<GemReference*>(runner->GemRef.get()) : nullptr;
@@ -50,14 +40,6 @@ const engine::Curve& PulseCurve() {
     const PlayerMovement* runner = Runner();
     return runner ? runner->AnimBehavior : none;
 }
-
-bool LowMemoryDevice() { return AdsManager::IsLowMemoryDevice(); }
-
-void PlaySound(SoundType sound, float volume) {
-    if (SoundManager* manager = SoundManager::Instance.get()) manager->PlayOnShot(sound, volume);
-}
-
-void Vibrate(int milliseconds) { Vibration::Vibrate(milliseconds); }
 
 void VibrateBetween(int min, int max) { Vibrate(engine::Random::Range(min, max + 1)); }
 

@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 
+#include "game/runner/RunnerScene.h"
 #include "game/services/ParticleManager.h"
 #include "game/services/SoundManager.h"
 
@@ -20,9 +21,13 @@ class PlayerMovement;
 
 namespace stack {
 
-/// The open scene's level controller (registered on first use), or nullptr.
-GameManager* Manager();
-PlayerMovement* Runner();
+// The look-ups every track component shares.
+using runner::LowMemoryDevice;
+using runner::Manager;
+using runner::PlaySound;
+using runner::Runner;
+using runner::Vibrate;
+
 /// The gem line the runner holds, or nullptr.
 GemReference* Line();
 /// The crown line the runner holds, or nullptr.
@@ -35,11 +40,6 @@ float RampWidth();
 void SlowDown(float seconds);
 /// The runner's easing curve for pulses; an empty curve without a runner.
 const engine::Curve& PulseCurve();
-/// AdsManager::Ram() is 2 GB or less: no debris.
-bool LowMemoryDevice();
-
-void PlaySound(SoundType sound, float volume);
-void Vibrate(int milliseconds);
 /// A whole number of milliseconds from `min` to `max`, both included.
 void VibrateBetween(int min, int max);
 

@@ -78,10 +78,17 @@ TEST_F(ApplicationTest, ASceneOutsideTheBuildListIsRefused) {
     EXPECT_NE(stderrText.find("scene '7' is neither in the build list nor a developer scene"), std::string::npos) << stderrText;
 }
 
+TEST_F(ApplicationTest, ASceneThatIsAFolderSaysSo) {
+    std::filesystem::remove(root / "assets" / "scenes" / "Good.json");
+    std::filesystem::create_directories(root / "assets" / "scenes" / "Good.json");
+    EXPECT_EQ(Run({"--scene", "Good", "--frames", "3"}), 1);
+    EXPECT_NE(stderrText.find("Good.json: is a folder, not a file"), std::string::npos) << stderrText;
+}
+
 TEST_F(ApplicationTest, AMissingBuildFileIsAnError) {
     std::filesystem::remove(root / "assets" / "build.json");
     EXPECT_EQ(Run({"--frames", "1"}), 1);
-    EXPECT_NE(stderrText.find("build.json: cannot be opened"), std::string::npos) << stderrText;
+    EXPECT_NE(stderrText.find("build.json: no such file"), std::string::npos) << stderrText;
 }
 
 TEST_F(ApplicationTest, AScriptClicksAButtonThroughThePointerAndChecksWhatItDid) {

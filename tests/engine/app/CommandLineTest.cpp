@@ -27,7 +27,8 @@ TEST(CommandLine, ReadsEveryFlag) {
     EXPECT_FLOAT_EQ(o->frameSeconds, 0.02f);
 
     o = Parse({"--window", "720x1280", "--screenshot", "a.png", "--script", "s.txt", "--autoplay", "--device-memory",
-               "1024", "--battery", "0.2", "--ads-offline", "--ad-fill", "0.5", "--ad-latency", "2"},
+               "1024", "--battery", "0.2", "--ads-offline", "--ad-fill", "0.5", "--ad-latency", "2",
+               "--audio-log", "sound.tsv"},
               error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->windowWidth, 720);
@@ -40,6 +41,7 @@ TEST(CommandLine, ReadsEveryFlag) {
     EXPECT_TRUE(o->adsOffline);
     EXPECT_FLOAT_EQ(*o->adFill, 0.5f);
     EXPECT_FLOAT_EQ(*o->adLatency, 2.0f);
+    EXPECT_EQ(o->audioLog, "sound.tsv");
 }
 
 TEST(CommandLine, RejectsBadInputWithAMessage) {
@@ -51,12 +53,15 @@ TEST(CommandLine, RejectsBadInputWithAMessage) {
         {{"--seconds", "-1"}, "--seconds takes a number of seconds"},
         {{"--seed", "1.5"}, "--seed takes a whole number"},
         {{"--data-dir", ""}, "--data-dir needs a folder"},
+        {{"--scene", ""}, "--scene needs a scene name or build index"},
         {{"--frame-time", "0"}, "--frame-time takes seconds between 0 and 1"},
         {{"--fly"}, "unknown flag '--fly'"},
         {{"--window", "720"}, "--window takes WIDTHxHEIGHT"},
         {{"--window", "10x10"}, "--window takes WIDTHxHEIGHT"},
         {{"--window", "720x1280x3"}, "--window takes WIDTHxHEIGHT"},
         {{"--screenshot", ""}, "--screenshot needs a file"},
+        {{"--audio-log"}, "--audio-log needs a value"},
+        {{"--audio-log", ""}, "--audio-log needs a file"},
         {{"--device-memory", "0"}, "--device-memory takes megabytes"},
         {{"--battery", "1.5"}, "--battery takes a fraction"},
         {{"--ad-fill", "-0.1"}, "--ad-fill takes a fraction"},

@@ -2,6 +2,7 @@
 // running script reads, writes, calls, waits and drives the pointer through its host.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "engine/app/FieldAccess.h"
@@ -9,6 +10,7 @@
 #include "engine/app/ScriptRunner.h"
 #include "engine/data/Reflection.h"
 #include "engine/physics/Physics.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestWorld.h"
 
 namespace engine {
@@ -92,6 +94,9 @@ TEST(ScriptParse, EveryBadLineIsReportedWithItsNumber) {
         {"click \"never closed", "quote is not closed"},
         {"screenshot a.png 0 10", "from 1 to 8192"},
         {"hash now", "takes nothing"},
+        {"wait 86401", "at most a day"},
+        {"wait 1e19 frames", "at most a day"},
+        {"wait 5184001 frames", "at most a day"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> errors;
@@ -111,6 +116,41 @@ TEST(ScriptParse, AllBadLinesAreListedAndAMissingFileIsOneError) {
     errors.clear();
     EXPECT_FALSE(LoadScript("/nonexistent/file.script", errors));
     EXPECT_EQ(errors.size(), 1u);
+}
+
+// Each of these ran for ever before: nothing in them could end the run.
+TEST(ScriptParse, WhatIsNotAScriptIsRefusedWithAMessage) {
+    testing::TempFolder folder;
+    folder.Write("empty.script", "");
+    folder.Write("comments.script", "# set up\n\n   # nothing yet\n");
+    std::filesystem::create_directories(folder / "folder.script");
+    const struct {
+        const char* file;
+        const char* message;
+    } cases[] = {
+        {"empty.script", "holds no commands"},
+        {"comments.script", "holds no commands"},
+        {"folder.script", "is a folder, not a file"},
+        {"missing.script", "no such file"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> errors;
+        const std::string path = (folder / c.file).string();
+        EXPECT_FALSE(LoadScript(path, errors)) << c.file;
+        ASSERT_EQ(errors.size(), 1u) << c.file;
+        EXPECT_EQ(errors[0].rfind(path + ": ", 0), 0u) << errors[0];
+        EXPECT_NE(errors[0].find(c.message), std::string::npos) << errors[0];
+    }
+}
+
+TEST(ScriptParse, AHugeWordIsNamedNotEchoedWhole) {
+    const std::string word(10'000'000, 'x');
+    std::vector<std::string> errors;
+    EXPECT_FALSE(ParseScript(word + " 1 2\n", "big.script", errors));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_LT(errors[0].size(), 200u);
+    EXPECT_NE(errors[0].find("unknown command 'xxxx"), std::string::npos) << errors[0].substr(0, 200);
+    EXPECT_NE(errors[0].find("(10000000 characters)"), std::string::npos) << errors[0].substr(0, 200);
 }
 
 TEST(ScriptCompare, NumbersArraysAndTexts) {
@@ -246,6 +286,28 @@ TEST_F(ScriptRun, WaitsCountFramesAndSeconds) {
     EXPECT_EQ(counter->count, 1);
     w.Step(2);
     EXPECT_EQ(counter->count, 2);
+    EXPECT_FALSE(w.world().quitRequested());
+}
+
+TEST_F(ScriptRun, ALastWaitEndsTheRunWhenItIsOver) {
+    Run("set Player Counter.count 1\nwait 10 frames\n");
+    w.Step(10);
+    EXPECT_FALSE(w.world().quitRequested()) << "the wait is not over yet";
+    w.Step();
+    EXPECT_TRUE(w.world().quitRequested());
+}
+
+TEST_F(ScriptRun, ALastWaitInSecondsEndsTheRunToo) {
+    Run("wait 0.5\n");
+    w.Step(20);
+    EXPECT_FALSE(w.world().quitRequested());
+    w.Step(15);
+    EXPECT_TRUE(w.world().quitRequested());
+}
+
+TEST_F(ScriptRun, WithoutQuitAtEndTheRunGoesOnAfterTheLastWait) {
+    Run("wait 2 frames\n", false);
+    w.Step(20);
     EXPECT_FALSE(w.world().quitRequested());
 }
 

@@ -72,7 +72,14 @@ TEST_P(BadDataTest, IsReportedWithFileObjectAndFieldAndBuildsNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Snippets, BadDataTest,
     ::testing::Values(
-        BadCase{"malformed JSON", R"([{"name": "A",]])", "malformed JSON at byte"},
+        BadCase{"malformed JSON", R"([{"name": "A",]])", "malformed JSON at line 1, column 15 (object 'A'): syntax error"},
+        BadCase{"number beyond a double, found by line, object and field", R"([{"name": "A", "children": [
+  {"name": "Main Camera", "components": [{"type": "Door", "speed": 1},
+    {"type": "Camera", "fieldOfView": 1e400}]}]}])",
+                "malformed JSON at line 3, column 43 (object 'A/Main Camera': field 'Camera.fieldOfView'): "
+                "number overflow parsing '1e400'"},
+        BadCase{"bad value in a list", "[{\"name\": \"A\",\n \"position\": [1, 2, tru]}]",
+                "malformed JSON at line 2, column 24 (object 'A': field 'position[2]')"},
         BadCase{"unknown component", R"({"name": "A", "components": [{"type": "Nope"}]})",
                 "object 'A': field 'components[0]': unknown component type 'Nope'"},
         BadCase{"unknown field", R"({"name": "A", "components": [{"type": "Door", "sped": 1}]})",

@@ -78,7 +78,7 @@ TEST_P(LoadsNothingTest, ReportsOnceAndReturnsNull) {
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, LoadsNothingTest,
-    ::testing::Values(NothingCase{"Tracks/Missing", nullptr, nullptr, "cannot be opened"},
+    ::testing::Values(NothingCase{"Tracks/Missing", nullptr, nullptr, "no such file"},
                       NothingCase{"../build", nullptr, nullptr, "may not contain '.' or '..'"},
                       NothingCase{"/etc/passwd", nullptr, nullptr, "must be relative"},
                       NothingCase{"Broken", "Broken.json", "{\"object\": ", "malformed JSON"},

@@ -1,5 +1,5 @@
-// Renders the sample scene to /tmp/render_check.png for a person to look at, and checks that
-// the picture came out.
+// Renders the sample scene to render_check.png in the test's build folder (this checkout's own)
+// for a person to look at, and checks that the picture came out.
 #include <cstdio>
 
 #include <stb_image.h>
@@ -16,7 +16,7 @@ TEST_F(DemoTest, SampleSceneRendersToPng) {
     BuildSampleScene(tw.world());
     BuildSampleUi(tw.world());
     tw.Step(40);  // particles spread out
-    const char* path = "/tmp/render_check.png";
+    const char* path = "render_check.png";
     std::string error;
     ASSERT_TRUE(render().Screenshot(path, 540, 960, &error)) << error;
     int w = 0, h = 0, n = 0;

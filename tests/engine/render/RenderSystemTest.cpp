@@ -7,6 +7,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/WorldRenderers.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestWorld.h"
 
 namespace engine::testing {
@@ -154,16 +155,18 @@ TEST(RenderSystemWithoutBackend, DrawsNothingAndRefusesScreenshots) {
     RenderSystem& rs = tw.world().Module<RenderSystem>();
     tw.Create("Cam")->AddComponent<Camera>();
     tw.Step();
+    TempFolder folder;
+    const std::string never = (folder / "never.png").string();
     std::string error;
-    EXPECT_FALSE(rs.Screenshot("/tmp/never.png", 64, 64, &error));
+    EXPECT_FALSE(rs.Screenshot(never, 64, 64, &error));
     EXPECT_NE(error.find("no renderer"), std::string::npos) << error;
 
     rs.SetRenderer(std::make_unique<NullRenderer>());
-    EXPECT_FALSE(rs.Screenshot("/tmp/never.png", 64, 64, &error));
+    EXPECT_FALSE(rs.Screenshot(never, 64, 64, &error));
     EXPECT_NE(error.find("null renderer"), std::string::npos) << error;
-    EXPECT_FALSE(rs.Screenshot("/tmp/never.png", 0, 64, &error));
+    EXPECT_FALSE(rs.Screenshot(never, 0, 64, &error));
     EXPECT_NE(error.find("0 x 64"), std::string::npos) << error;
-    EXPECT_FALSE(std::filesystem::exists("/tmp/never.png"));
+    EXPECT_FALSE(std::filesystem::exists(never));
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // Saved progress and settings: keys, defaults, the per-scene counters and the short number text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+
 #include "engine/platform/Platform.h"
 #include "game/core/GameData.h"
 #include "tests/support/TestWorld.h"
@@ -19,19 +22,20 @@ struct Property {
     int (*get)();
     void (*set)(int);
     int fresh;
+    int lowest, highest;  // what a read can return
 };
 
 const Property kProperties[] = {
-    {"PP", &GameData::PP, &GameData::SetPP, 0},
-    {"LevelNo", &GameData::LevelNo, &GameData::SetLevelNo, 0},
-    {"VisibleLevelId", &GameData::VisibleLevelId, &GameData::SetVisibleLevelId, 0},
-    {"SubLvlNo0", &GameData::SubLevelNo, &GameData::SetSubLevelNo, 0},
-    {"VisibleSubLvlNo0", &GameData::VisibleSubLevelNo, &GameData::SetVisibleSubLevelNo, 0},
-    {"Coins", &GameData::Coins, &GameData::SetCoins, 0},
-    {"Vibration", &GameData::Vibration, &GameData::SetVibration, 1},
-    {"SoundVolume", &GameData::SoundVolume, &GameData::SetSoundVolume, 1},
-    {"MotherType", &GameData::MotherType, &GameData::SetMotherType, 0},
-    {"MotherClothType", &GameData::MotherClothType, &GameData::SetMotherClothType, 0},
+    {"PP", &GameData::PP, &GameData::SetPP, 0, 0, 1},
+    {"LevelNo", &GameData::LevelNo, &GameData::SetLevelNo, 0, 0, INT_MAX},
+    {"VisibleLevelId", &GameData::VisibleLevelId, &GameData::SetVisibleLevelId, 0, 0, INT_MAX},
+    {"SubLvlNo0", &GameData::SubLevelNo, &GameData::SetSubLevelNo, 0, 0, INT_MAX},
+    {"VisibleSubLvlNo0", &GameData::VisibleSubLevelNo, &GameData::SetVisibleSubLevelNo, 0, 0, INT_MAX},
+    {"Coins", &GameData::Coins, &GameData::SetCoins, 0, 0, INT_MAX},
+    {"Vibration", &GameData::Vibration, &GameData::SetVibration, 1, 0, 1},
+    {"SoundVolume", &GameData::SoundVolume, &GameData::SetSoundVolume, 1, 0, 1},
+    {"MotherType", &GameData::MotherType, &GameData::SetMotherType, 0, 0, 4},
+    {"MotherClothType", &GameData::MotherClothType, &GameData::SetMotherClothType, 0, 0, INT_MAX},
 };
 
 TEST_F(GameDataTest, EveryPropertyReadsItsDefaultThenWritesThroughToItsKey) {
@@ -39,12 +43,58 @@ TEST_F(GameDataTest, EveryPropertyReadsItsDefaultThenWritesThroughToItsKey) {
         SCOPED_TRACE(p.key);
         EXPECT_EQ(p.get(), p.fresh) << "fresh installation";
         EXPECT_FALSE(store().HasKey(p.key)) << "reading must not write";
-        p.set(7);
-        EXPECT_EQ(store().GetInt(p.key, -1), 7);
-        store().SetInt(p.key, 9);
-        EXPECT_EQ(p.get(), 9) << "nothing is cached: a write to the store is seen at once";
+        const int written = p.fresh == p.lowest ? p.lowest + 1 : p.lowest;
+        p.set(written);
+        EXPECT_EQ(store().GetInt(p.key, -1), written);
+        const int stored = std::min(p.highest, 3);
+        store().SetInt(p.key, stored);
+        EXPECT_EQ(p.get(), stored) << "nothing is cached: a write to the store is seen at once";
         store().DeleteAll();  // LevelNo moves the sub-level keys; each row starts fresh
     }
+}
+
+// A save edited by hand or damaged on disk must not stop the game: a negative LevelNo would open
+// a scene that does not exist, a SoundVolume of 7 would make every sound seven times as loud.
+TEST_F(GameDataTest, AStoredValueOutOfRangeIsRepairedAndReportedOnce) {
+    for (const Property& p : kProperties) {
+        for (const int stored : {INT_MIN, -3, -1, 2, 5, INT_MAX}) {
+            if (stored >= p.lowest && stored <= p.highest) continue;
+            SCOPED_TRACE(std::string(p.key) + " = " + std::to_string(stored));
+            store().SetInt(p.key, stored);
+            const int expected = std::clamp(stored, p.lowest, p.highest);
+            engine::testing::LogCapture log;
+            EXPECT_EQ(p.get(), expected);
+            EXPECT_EQ(store().GetInt(p.key, 99), expected) << "the save holds the repaired value";
+            EXPECT_EQ(p.get(), expected);
+            ASSERT_EQ(log.messages().size(), 1u) << log.Joined();
+            EXPECT_NE(log.messages()[0].find(std::string("'") + p.key + "' held " + std::to_string(stored)),
+                      std::string::npos)
+                << log.Joined();
+            store().DeleteAll();
+        }
+    }
+}
+
+TEST_F(GameDataTest, ReadInRangeKeepsValuesInsideAndTheDefaultOfAMissingKey) {
+    store().SetInt("ItemToUnlock_Cart", 2);
+    engine::testing::LogCapture log;
+    EXPECT_EQ(GameData::ReadInRange("ItemToUnlock_Cart", 0, 0, 2), 2);
+    EXPECT_EQ(GameData::ReadInRange("ItemToUnlock_Cart", 0, 0, 1), 1) << "a list that got shorter";
+    EXPECT_EQ(GameData::ReadInRange("Never", 1, 1, 3), 1);
+    EXPECT_FALSE(store().HasKey("Never")) << "a default is not written";
+    EXPECT_EQ(GameData::ReadInRange("ItemToUnlock_Cart", 0, 0, -1), 1) << "an empty list leaves the value alone";
+    EXPECT_EQ(log.messages().size(), 1u) << log.Joined();
+}
+
+TEST(SaturatingAddTest, StopsAtTheLimitsOfAnInt) {
+    struct Case {
+        int a, b, sum;
+    };
+    const Case cases[] = {
+        {1, 2, 3},           {INT_MAX, 1, INT_MAX}, {INT_MAX - 5, 100, INT_MAX}, {INT_MIN, -1, INT_MIN},
+        {INT_MAX, INT_MIN, -1}, {-3, 3, 0},         {INT_MAX, 0, INT_MAX},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SaturatingAdd(c.a, c.b), c.sum) << c.a << " + " << c.b;
 }
 
 TEST_F(GameDataTest, NegativeCoinsStoreZero) {
@@ -70,8 +120,6 @@ TEST_F(GameDataTest, SubLevelCountersFollowTheGameSceneCounter) {
 
     GameData::SetLevelNo(12);
     EXPECT_EQ(GameData::SubLevelKey(), "SubLvlNo12");
-    GameData::SetLevelNo(-1);
-    EXPECT_EQ(GameData::VisibleSubLevelKey(), "VisibleSubLvlNo-1");
 }
 
 struct ShortCase {

@@ -147,6 +147,55 @@ TEST_F(LevelChoiceTest, APathThatLoadsNothingLeavesTheLevelEmptyAndTheRunStillSt
     EXPECT_EQ(Calls().back(), "Player.OnStartMove");
 }
 
+// A level without its track has no lane: the bot waited at "Tap to play" for good, and the same
+// level came back at every launch. The next level of the list is played in its place.
+struct BrokenLevelCase {
+    const char* what;
+    std::vector<std::string> paths;
+    int stored;
+    int played;
+};
+
+TEST_F(LevelChoiceTest, ALevelWhoseTrackDoesNotLoadGivesWayToTheNextOne) {
+    WriteFile("resources/Tracks/Broken.json", R"({"object": {"name": "Track", "components": [{"type": "Nope"}]}})");
+    const BrokenLevelCase cases[] = {
+        {"a missing track", {"Tracks/A", "Tracks/Missing", "Tracks/C"}, 1, 2},
+        {"a broken track", {"Tracks/A", "Tracks/Broken", "Tracks/C"}, 1, 2},
+        {"the last level: the first is next", {"Tracks/A", "Tracks/B", "Tracks/Broken"}, 2, 0},
+        {"two in a row", {"Tracks/Missing", "Tracks/Broken", "Tracks/C"}, 0, 2},
+    };
+    for (const BrokenLevelCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameSceneSpec spec;
+        spec.paths = c.paths;
+        GameData::SetSubLevelNo(c.stored);
+        engine::testing::LogCapture log;
+        OpenScene("Game 1", GameSceneJson(spec));
+        tw.Step(5);
+        const std::string played = "Levels/Level " + std::to_string(c.played + 1);
+        EXPECT_EQ(store->GetInt("SubLvlNo0", -1), c.played) << "stored, so the next launch plays it too";
+        ASSERT_EQ(manager().CurrentLevel(), FindPath(played)->GetComponent<LevelProperty>());
+        EXPECT_TRUE(manager().CurrentLevel()->obj) << "its track is there";
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(Shown("Levels/Level " + std::to_string(i + 1)), i == c.played) << i + 1;
+        EXPECT_EQ(Calls().back(), "Player.Reset") << "she stands at the start of the level played";
+        EXPECT_TRUE(Shown("Canvas/Menu"));
+        EXPECT_EQ(manager().TempTotalCash, 100 + c.played);
+        EXPECT_TRUE(log.Contains("did not load; playing level " + std::to_string(c.played + 1))) << log.Joined();
+    }
+}
+
+TEST_F(LevelChoiceTest, WhenNoLevelLoadsTheSceneSaysSoOnceAndStaysPut) {
+    GameSceneSpec spec;
+    spec.paths = {"Tracks/Missing", "Tracks/Gone"};
+    engine::testing::LogCapture log;
+    OpenScene("Game 1", GameSceneJson(spec));
+    tw.Step(10);
+    EXPECT_TRUE(log.Contains("none of its 2 levels loads its track")) << log.Joined();
+    EXPECT_EQ(store->GetInt("SubLvlNo0", -1), 1);
+    Press(kSteeringPoint);
+    EXPECT_EQ(Calls().back(), "Player.OnStartMove") << "the run can still start";
+}
+
 TEST_F(LevelChoiceTest, ThePressMayComeBeforeTheContent) {
     OpenScene("Game 1", GameSceneJson({}));
     Press(kSteeringPoint);

@@ -1,5 +1,6 @@
 // The mother's costumes: the start from the level's grade or from the stored look, changes with
 // their effects, the combination counter, and the stored look.
+#include "engine/platform/Platform.h"
 #include "game/core/GameData.h"
 #include "tests/game/meter/MeterFixture.h"
 
@@ -8,7 +9,9 @@ namespace {
 
 class CostumeTest : public MeterTest {};
 
-constexpr int kUntouched = 9;  // a stored look no change of hers writes
+constexpr int kUntouched = 9;  // a stored look no change of hers writes (read raw: no costume has it)
+
+int StoredMotherType() { return engine::Platform::Store().GetInt("MotherType", -1); }
 
 TEST_F(CostumeTest, SheStartsInTheLevelsGradeWithoutEffects) {
     for (int grade = 0; grade <= 4; ++grade) {
@@ -24,7 +27,7 @@ TEST_F(CostumeTest, SheStartsInTheLevelsGradeWithoutEffects) {
         EXPECT_EQ(nameLabel->text, costumes->Data[grade].Name);
         EXPECT_EQ(costumeEvents, Strings{});
         EXPECT_EQ(openingCues, Strings{}) << "no confetti, puff or sound";
-        EXPECT_EQ(GameData::MotherType(), kUntouched) << "a start is not a change";
+        EXPECT_EQ(StoredMotherType(), kUntouched) << "a start is not a change";
     }
 }
 
@@ -52,7 +55,7 @@ TEST_F(CostumeTest, TheCostumeAlreadyWornChangesNothing) {
     costumes->UpdatePlayer(2);
     EXPECT_EQ(TakeCues(), Strings{}) << "no flip, effect or sound";
     EXPECT_EQ(costumeEvents, Strings{});
-    EXPECT_EQ(GameData::MotherType(), kUntouched);
+    EXPECT_EQ(StoredMotherType(), kUntouched);
     EXPECT_EQ(ShownCostumes(), std::vector<int>{2});
 }
 

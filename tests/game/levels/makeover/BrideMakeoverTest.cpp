@@ -3,6 +3,8 @@
 // dress is saved at the finish line and put back on from the store.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "engine/core/Transform.h"
 #include "engine/data/Resources.h"
 #include "game/core/GameData.h"
@@ -264,12 +266,13 @@ struct RestoreCase {
     std::vector<std::pair<const char*, int>> stored;
     int wornSkirt;                       // shown before the restore, -1 for none
     std::vector<std::vector<int>> shown;  // per group after it, in kGroups order
+    std::vector<std::pair<const char*, int>> repaired = {};  // what the save holds after it, where not `stored`
 };
 void PrintTo(const RestoreCase& c, std::ostream* os) { *os << c.name; }
 
 class PuttingTheDressBack : public BrideTest, public ::testing::WithParamInterface<RestoreCase> {};
 
-TEST_P(PuttingTheDressBack, ShowsEachSavedPieceSkipsPlacesOutsideTheirListAndClearsTheFlag) {
+TEST_P(PuttingTheDressBack, ShowsEachSavedPieceRepairsPlacesOutsideTheirListAndClearsTheFlag) {
     const RestoreCase& c = GetParam();
     Open();
     Store("isDresSaved", 1);
@@ -278,7 +281,10 @@ TEST_P(PuttingTheDressBack, ShowsEachSavedPieceSkipsPlacesOutsideTheirListAndCle
     dress->GetPrevious();
     for (std::size_t g = 0; g < std::size(kGroups); ++g) EXPECT_EQ(Shown(kGroups[g]), c.shown[g]) << GroupName(kGroups[g]);
     EXPECT_EQ(Stored("isDresSaved"), 0);
-    for (const auto& [key, value] : c.stored) EXPECT_EQ(Stored(key), value) << key << " is left as it was";
+    for (const auto& [key, value] : c.stored) {
+        const auto repaired = std::find_if(c.repaired.begin(), c.repaired.end(), [&](const auto& r) { return std::string_view(r.first) == key; });
+        EXPECT_EQ(Stored(key), repaired == c.repaired.end() ? value : repaired->second) << key;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -287,9 +293,10 @@ INSTANTIATE_TEST_SUITE_P(
         RestoreCase{"Saved", {{"PreviousSkirt", 1}, {"PreviousHair", 2}, {"PreviousUpperBody", 0}, {"PreviousShoes", 1}, {"PreviousCrown", 2}},
                     -1, {{1}, {2}, {0}, {1}, {2}}},
         RestoreCase{"KeysNeverWrittenReadAsTheFirstPieces", {}, -1, {{0}, {0}, {0}, {0}, {0}}},
-        RestoreCase{"PlacesOutsideTheirListsAreSkipped",
+        // A damaged save, or one from a figure with more pieces: the nearest piece, stored again.
+        RestoreCase{"PlacesOutsideTheirListsTakeTheNearestPiece",
                     {{"PreviousSkirt", 99}, {"PreviousHair", -1}, {"PreviousUpperBody", 2}, {"PreviousShoes", 3}, {"PreviousCrown", 1}},
-                    -1, {{}, {}, {2}, {}, {1}}},
+                    -1, {{3}, {0}, {2}, {2}, {1}}, {{"PreviousSkirt", 3}, {"PreviousHair", 0}, {"PreviousShoes", 2}}},
         RestoreCase{"NothingIsHidden", {{"PreviousSkirt", 2}}, 1, {{1, 2}, {0}, {0}, {0}, {0}}}),
     [](const auto& p) { return std::string(p.param.name); });
 

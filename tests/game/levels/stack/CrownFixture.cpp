@@ -11,12 +11,12 @@ std::string Parts(const CrownProperties& crown) {
     std::string out;
     const auto add = [&out](const std::string& word) { out += (out.empty() ? "" : " ") + word; };
     if (o.Ore.isActive()) add("ore");
-    if (Shown(o.CrownBase.Good)) add("base");
+    if (engine::ActiveInHierarchy(o.CrownBase.Good)) add("base");
     const std::pair<const Items*, const char*> parts[] = {
         {&o.CrownDesign, "design"}, {&o.Cloth, "cloth"}, {&o.Cage, "cage"}, {&o.Ball, "ball"}, {&o.Sign, "sign"}};
     for (const auto& [part, name] : parts) {
-        if (Shown(part->Good)) add(name);
-        if (Shown(part->Bad)) add(std::string("bad ") + name);
+        if (engine::ActiveInHierarchy(part->Good)) add(name);
+        if (engine::ActiveInHierarchy(part->Bad)) add(std::string("bad ") + name);
     }
     return out;
 }

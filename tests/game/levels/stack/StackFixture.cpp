@@ -12,9 +12,9 @@
 
 namespace game::testing {
 std::string Look(const GemProperties& gem) {
-    if (Shown(gem.Objs.Mud)) return "mud";
-    if (Shown(gem.Objs.Diamond)) return "diamond";
-    return Shown(gem.Objs.Raw) ? "raw" : "none";
+    if (engine::ActiveInHierarchy(gem.Objs.Mud)) return "mud";
+    if (engine::ActiveInHierarchy(gem.Objs.Diamond)) return "diamond";
+    return engine::ActiveInHierarchy(gem.Objs.Raw) ? "raw" : "none";
 }
 
 Strings Overrides(const GemProperties& gem) {

@@ -17,7 +17,7 @@
 #include "engine/ui/RectNode.h"
 #include "game/core/GameData.h"
 #include "game/services/ServiceTypes.h"
-#include "game/services/TakeScreenShot.h"
+#include "game/core/TakeScreenShot.h"
 #include "tests/engine/render/GlFixture.h"
 #include "tests/game/services/ServicesTestSupport.h"
 #include "tests/support/FileBytes.h"

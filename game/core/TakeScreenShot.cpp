@@ -1,5 +1,5 @@
 // The level's still, written beside the save.
-#include "game/services/TakeScreenShot.h"
+#include "game/core/TakeScreenShot.h"
 
 #include <algorithm>
 #include <string>
@@ -11,6 +11,7 @@
 #include "engine/platform/SqliteStore.h"
 #include "engine/render/RenderSystem.h"
 #include "game/core/GameData.h"
+#include "game/core/GameManager.h"
 #include "game/services/MainCamera.h"
 
 namespace game {
@@ -50,7 +51,8 @@ void TakeScreenShot::CaptureImage() {
     if (path.empty()) {
         engine::Log::Warning("screenshot not saved: this run keeps no data folder");
     } else {
-        engine::GameObject* cameraObject = MainCameraObject();
+        GameManager* manager = GameManager::Instance.get();
+        engine::GameObject* cameraObject = manager && manager->MainCamera ? manager->MainCamera.get() : MainCameraObject();
         engine::Camera* camera = cameraObject ? cameraObject->GetComponent<engine::Camera>() : nullptr;
         if (camera && !camera->isActiveAndEnabled()) camera = nullptr;  // the screen's camera then
         const LiftAbove lift(camera);
