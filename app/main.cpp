@@ -1,5 +1,6 @@
 // The game program: the engine's main loop with the game's component types.
 #include "app/demo/DemoComponents.h"
+#include "bench/FrameRateBench.h"
 #include "bench/LevelBench.h"
 #include "engine/app/Application.h"
 #include "game/GameTypes.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
     };
     tools::AddToolModes(setup, PlayToTheEnd);
     bench::AddBenchMode(setup);
+    bench::AddFrameRateMode(setup);
     setup.autoplay = game::AutoplayHook();  // the good policy
     return engine::RunApplication(argc, argv, setup);
 }

@@ -263,18 +263,8 @@ void AddBenchMode(engine::AppSetup& setup) {
          "                        (with --scene NAME, --seconds S, --frame-time F, --seed N, --autoplay)\n",
          [](const std::vector<std::string>& args, const engine::AppSetup& program) {
              const std::function<void(engine::World&)>& bot = program.autoplay;
-             std::vector<std::string> rest = args;
-             tools::TakeFlag(rest, "--bench");
-             std::string error;
-             const std::optional<engine::Options> o = tools::ParseRest(rest, error);
-             if (!o) {
-                 std::cerr << "game --bench: " << error << '\n';
-                 return 2;
-             }
-             if (o->autoplay && !bot) {
-                 std::cerr << "game --bench: --autoplay: this program has no bot\n";
-                 return 2;
-             }
+             const std::optional<engine::Options> o = tools::ParseModeArgs(args, "--bench", static_cast<bool>(bot));
+             if (!o) return 2;
              LevelBenchOptions options;
              options.assets = o->assetsDir.empty() ? engine::DefaultAssetsRoot() : std::filesystem::path(o->assetsDir);
              if (o->seconds) options.seconds = *o->seconds;

@@ -44,6 +44,13 @@ struct Screen {
     }
 };
 
+// What the last frame drew: meshes, the GL calls that drew them and their triangles.
+void ReportDrawn(benchmark::State& state, const engine::RenderStats& stats) {
+    state.counters["meshes"] = stats.meshDraws;
+    state.counters["calls"] = stats.drawCalls;
+    state.counters["triangles"] = static_cast<double>(stats.triangles);
+}
+
 void BM_RenderedBusyFrame(benchmark::State& state, bool renderOnly) {
     Screen screen;
     {
@@ -61,7 +68,7 @@ void BM_RenderedBusyFrame(benchmark::State& state, bool renderOnly) {
             else
                 world.Step(kFrame);
         }
-        state.counters["draws"] = render.renderer()->stats().meshDraws;
+        ReportDrawn(state, render.renderer()->stats());
     }
 }
 BENCHMARK_CAPTURE(BM_RenderedBusyFrame, whole_frame, false)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -78,6 +85,7 @@ void BM_RenderedScene(benchmark::State& state, const char* scene) {
     world->scenes().LoadScene(scene);
     for (int i = 0; i < 30; ++i) world->Step(kFrame);
     for (auto _ : state) world->Step(kFrame);
+    ReportDrawn(state, world->Module<engine::RenderSystem>().renderer()->stats());
     world.reset();
 }
 BENCHMARK_CAPTURE(BM_RenderedScene, runner_track, "Runner Track")->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,49 +1,54 @@
 #!/usr/bin/env bash
-# Profiles one Google Benchmark of ours and prints where its time goes.
+# Samples a program with perf (Debian's linux-perf, installed here if missing; safe to run again)
+# and prints where the time went by thread and by library, then by function: with a software GL
+# most of it is in llvmpipe's rasterizer threads, running shaders compiled at run time ("[JIT]").
+#   bench/profile.sh OUT.data build/game --fps-report --scene "Game 1" --autoplay --seconds 6
+#   bench/profile.sh OUT.data build/bench/bench_engine --benchmark_filter='BM_RunnerWorkload/1000/100$'
+# Then `perf report -i OUT.data` for the call graphs.
 #
-#   bench/profile.sh 'BM_RunnerWorkload/1000/100$'            # perf, sampling (default)
-#   bench/profile.sh --callgrind 'BM_RunnerWorkload/400/50$'   # valgrind: exact, repeatable instruction counts
-#   bench/profile.sh 'BM_RenderedBusyFrame' bench_render       # another benchmark program
-#
-# Installs what it needs the first time (Debian's linux-perf, or valgrind), as root or through
-# sudo, and builds the program with the default preset. The report goes to stdout; the raw data
-# stays in build/profile/ for `perf report -i` or `callgrind_annotate`.
+# With --callgrind it counts instructions under valgrind instead (installed here if missing):
+# exact and repeatable on a busy machine, counting only inside the frames (World::Step).
+#   bench/profile.sh --callgrind OUT.callgrind build/bench/bench_engine \
+#     --benchmark_filter='BM_RunnerWorkload/400/50$' --benchmark_min_time=0.000001
+# Then `callgrind_annotate --inclusive=yes OUT.callgrind`.
 set -euo pipefail
-cd "$(dirname "$0")/.."
 
 tool=perf
 if [ "${1:-}" = "--callgrind" ]; then
   tool=callgrind
   shift
 fi
-filter="${1:?usage: bench/profile.sh [--callgrind] BENCHMARK_FILTER [PROGRAM]}"
-program="${2:-bench_engine}"
+out=${1:?"usage: $0 [--callgrind] OUT PROGRAM [ARGS...]"}
+shift
 
-need() {  # command, package
-  command -v "$1" >/dev/null 2>&1 && return 0
-  local sudo=()
-  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+need() {  # command, Debian package
+  if command -v "$1" >/dev/null 2>&1 && "$1" --version >/dev/null 2>&1; then return 0; fi
+  if [ "$(id -u)" -eq 0 ]; then
+    sudo=()
+  elif command -v sudo >/dev/null 2>&1; then
+    sudo=(sudo)
+  else
+    echo "profile: $1 is missing and there is no sudo to install $2" >&2
+    exit 1
+  fi
   echo "profile: installing $2" >&2
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q "$2" >&2 ||
-    { "${sudo[@]}" apt-get update -q >&2 && DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q "$2" >&2; }
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo[@]}" apt-get update -q
+  "${sudo[@]}" apt-get install -y -q --no-install-recommends "$2"
 }
 
-if [ "$tool" = perf ]; then need perf linux-perf; else need valgrind valgrind; fi
-
-[ -d build ] || cmake --preset default >&2
-cmake --build --preset default --target "$program" >&2
-mkdir -p build/profile
-name="$(echo "$filter" | tr -c 'A-Za-z0-9_' '_')"
-run=("build/bench/$program" "--benchmark_filter=$filter")
-
-if [ "$tool" = perf ]; then
-  data="build/profile/$name.perf.data"
-  perf record -q -g -o "$data" -- "${run[@]}" --benchmark_min_time=2 >&2
-  perf report -i "$data" --no-children --sort symbol -g none --percent-limit 0.5 --stdio 2>/dev/null | grep -v "^$" | head -60
-else
-  # One pass of the benchmark, counting only inside the frames.
-  out="build/profile/$name.callgrind"
-  valgrind --tool=callgrind --toggle-collect='engine::World::Step(float)' --callgrind-out-file="$out" \
-    "${run[@]}" --benchmark_min_time=0.000001 >&2
-  callgrind_annotate "$out" 2>/dev/null | sed -n '/^Ir/,$p' | head -60
+if [ "$tool" = callgrind ]; then
+  need valgrind valgrind
+  valgrind --tool=callgrind --toggle-collect='engine::World::Step(float)' --callgrind-out-file="$out" -- "$@" >&2
+  callgrind_annotate "$out" 2>/dev/null | sed -n '/^Ir/,$p' | head -40
+  exit 0
 fi
+
+need perf linux-perf
+perf record -F 999 -g -o "$out" -- "$@"
+echo "share of the samples by thread and library:"
+perf report -i "$out" --no-children --sort comm,dso -g none 2>/dev/null | grep -v '^#' | grep -v '^$' |
+  sed -E 's/llvmpipe-[0-9]+/llvmpipe-*/' |
+  awk '{share[$2 " " $3 " " $4] += $1} END {for (k in share) printf "%6.2f%%  %s\n", share[k], k}' | sort -rn | head -15
+echo "the functions that took the most:"
+perf report -i "$out" --no-children --sort symbol -g none --percent-limit 1 2>/dev/null | grep -v '^#' | grep -v '^$' | head -25

@@ -2,6 +2,7 @@
 #include "tools/ToolArgs.h"
 
 #include <algorithm>
+#include <iostream>
 
 namespace tools {
 
@@ -28,6 +29,19 @@ std::optional<engine::Options> ParseRest(const std::vector<std::string>& args, s
     std::vector<const char*> argv{"game"};
     for (const std::string& a : args) argv.push_back(a.c_str());
     return engine::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), error);
+}
+
+std::optional<engine::Options> ParseModeArgs(const std::vector<std::string>& args, const std::string& flag, bool hasBot) {
+    std::vector<std::string> rest = args;
+    TakeFlag(rest, flag);
+    std::string error;
+    std::optional<engine::Options> o = ParseRest(rest, error);
+    if (o && o->autoplay && !hasBot) error = "--autoplay: this program has no bot";
+    if (!error.empty()) {
+        std::cerr << "game " << flag << ": " << error << '\n';
+        return std::nullopt;
+    }
+    return o;
 }
 
 }  // namespace tools

@@ -17,5 +17,8 @@ bool TakeFlag(std::vector<std::string>& args, const std::string& flag);
 bool TakeValue(std::vector<std::string>& args, const std::string& flag, std::string& out, std::string& error);
 /// The program's flags in what is left; nullopt with `error` set for anything else.
 std::optional<engine::Options> ParseRest(const std::vector<std::string>& args, std::string& error);
+/// The flags of a program mode: `flag` taken out and the rest parsed as the program's flags,
+/// --autoplay refused when the program has no bot. nullopt after "game FLAG: why" on stderr.
+std::optional<engine::Options> ParseModeArgs(const std::vector<std::string>& args, const std::string& flag, bool hasBot);
 
 }  // namespace tools

@@ -22,8 +22,8 @@ constexpr float kFontSize = 46.0f;
 constexpr float kPadding = 56.0f;
 // Canvas units: wide enough for the ads manager's notices, and never wider than the screen.
 constexpr float kMinWidth = 360.0f, kMaxWidth = 1000.0f;
-// Above the bottom banner strip and the steering hint, below the runner.
-constexpr float kHeightAboveBottom = 330.0f;
+// Just above the bottom banner strip, below the screens' buttons.
+constexpr float kHeightAboveBottom = 210.0f;
 
 float TextWidth(const std::string& text) {
     const Font& font = Font::Instance();

@@ -15,6 +15,10 @@ namespace engine {
 
 enum class CameraClearFlags { Skybox, SolidColor, DepthOnly };
 
+/// Multisampled edges at quality 2. Auto has them except on a software GL (llvmpipe, softpipe),
+/// which pays for every sample on the CPU: there they cost more than half the frame.
+enum class Antialiasing { Auto, On, Off };
+
 struct CameraData {
     bool valid = false;
     glm::mat4 view{1.0f};
@@ -28,12 +32,23 @@ struct CameraData {
 
 struct MeshDraw {
     const MeshData* mesh = nullptr;
+    /// The object's transform with the mesh's stretch to the renderer's shape.
     glm::mat4 model{1.0f};
     SurfaceParams surface;
-    /// Groups draws of one material (and mesh) together.
+    /// Equal for draws that one instanced call can draw (the mesh, the shader, the texture, its
+    /// tint and atlas cell); colours, shine, reflection and texture offsets vary per instance.
     std::uint64_t batchKey = 0;
-    /// Distance from the camera, for back-to-front transparent drawing.
+    /// Distance from the camera: near to far within a batch, far to near for transparent draws.
     float distance = 0.0f;
+};
+
+/// True when one instanced call can draw both.
+bool SameBatch(const MeshDraw& a, const MeshDraw& b);
+
+/// A run of draws drawn by one instanced call.
+struct MeshBatch {
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
 };
 
 /// Which texture a quad samples and how its alpha is formed.
@@ -95,13 +110,18 @@ struct FrameData {
     float fogEnd = 80.0f;
     /// The sky ramp; null draws the camera's clear colour.
     const Texture* skyRamp = nullptr;
-    std::vector<MeshDraw> opaque;       // sorted by batch key
+    std::vector<MeshDraw> opaque;       // sorted by batch key, then near to far
     std::vector<MeshDraw> transparent;  // sorted far to near
+    std::vector<MeshBatch> opaqueBatches;       // runs of `opaque`, the batch nearest the camera first
+    std::vector<std::uint32_t> outlined;        // `opaque` indices of the draws with an outline (quality > 0)
+    std::vector<MeshBatch> outlineBatches;      // runs of `outlined` that share a mesh
+    std::vector<MeshBatch> transparentBatches;  // runs of `transparent`, in drawing order
     QuadList sceneQuads;                // particles, sprites, lines, 3D text (after the meshes)
     QuadList uiQuads;                   // screen pixels, drawn last, in order
     float distortion = 0.0f;
     float time = 0.0f;
     int quality = 2;
+    Antialiasing antialiasing = Antialiasing::Auto;
     float resolutionFactor = 1.0f;
     int targetWidth = 1;
     int targetHeight = 1;

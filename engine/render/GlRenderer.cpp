@@ -3,6 +3,7 @@
 #include "engine/render/GlRenderer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <unordered_map>
 
@@ -35,6 +36,7 @@ struct Target {
     GLuint fbo = 0, color = 0, depth = 0;
     GLuint msFbo = 0, msColor = 0, msDepth = 0;
     int width = 0, height = 0, samples = 0;
+    int requestedSamples = 0;  // more than `samples` where the GL cannot multisample
 
     void Release() {
         if (fbo) glDeleteFramebuffers(1, &fbo);
@@ -47,39 +49,79 @@ struct Target {
     }
 };
 
-struct MeshUniforms {
-    GLint model, normalMatrix, viewProjection, inflate, mode, color, shininess, reflect, emission, hasTexture,
-        texturePremultiplied, texture, textureTint, textureST, atlasRect, lightDirection, lightColor, ambient,
-        cameraPosition, quality, ramp, hasRamp, skyFallback, fogOn, fogColor, fogRange;
+struct MeshProgram {
+    GLuint id = 0;
+    GLint viewProjection, texturePremultiplied, textureTint, atlasRect, lightDirection, lightColor, ambient, cameraPosition,
+        hasRamp, skyFallback, fogOn, fogColor, fogRange;
+    std::uint64_t frameSet = 0;  // the frame whose uniforms it holds
 };
+
+// Per-instance attributes of the mesh program (locations 3 to 9).
+struct Instance {
+    glm::vec4 model[3];  // rows of the affine transform
+    glm::vec4 color;
+    glm::vec4 emission;   // rgb; w: shininess
+    glm::vec4 reflect;    // rgb; w: outline inflation
+    glm::vec4 textureST;  // scale xy, offset zw
+};
+static_assert(sizeof(Instance) == 7 * sizeof(glm::vec4), "instances are uploaded as 7 packed vec4");
+constexpr GLuint kFirstInstanceAttribute = 3;
+constexpr GLuint kInstanceAttributes = 7;
+
+Instance MakeInstance(const MeshDraw& d, bool outline) {
+    Instance i;
+    const glm::mat4 t = glm::transpose(d.model);
+    for (int r = 0; r < 3; ++r) i.model[r] = t[r];
+    const SurfaceParams& s = d.surface;
+    i.color = outline ? s.outlineColor : s.color;
+    i.emission = glm::vec4(glm::vec3(s.emissionColor), s.shininess);
+    i.reflect = glm::vec4(glm::vec3(s.reflectColor), outline ? s.outlineWidth : 0.0f);
+    i.textureST = {s.textureScale.x, s.textureScale.y, s.textureOffset.x, s.textureOffset.y};
+    return i;
+}
 
 }  // namespace
 
 struct GlRenderer::Impl {
     bool ok = false;
     std::string error;
-    GLuint meshProgram = 0, skyProgram = 0, quadProgram = 0, compositeProgram = 0;
-    MeshUniforms mu{};
+    GLuint skyProgram = 0, quadProgram = 0, compositeProgram = 0;
+    std::unordered_map<unsigned, MeshProgram> meshPrograms;  // by variant
+    MeshProgram* meshInUse = nullptr;
     GLuint emptyVao = 0;
     GLuint quadVao = 0, quadVbo = 0, quadEbo = 0;
+    GLuint instanceVbo = 0;
+    GLint skyInverseViewProjection = -1, skyHasRamp = -1;
+    std::vector<Instance> instances;  // this frame's, uploaded once
+    // Whether the window's own framebuffer has a depth buffer to draw the scene into directly.
+    int windowDepthBits = -1;
     std::size_t quadCapacity = 0;
     std::unordered_map<std::uint64_t, GlMesh> meshes;
     std::unordered_map<std::uint64_t, GlTexture> textures;
     Target scene, output;
     std::uint64_t frame = 0;
+    std::string rendererName;
+    bool software = false;
+    int drawCalls = 0;
+    std::int64_t triangles = 0;
+    int frameSamples = 0;  // multisampling of the last frame's scene
+
+    void Drew(GLsizei indices, GLsizei copies = 1) {
+        ++drawCalls;
+        triangles += static_cast<std::int64_t>(indices / 3) * copies;
+    }
 
     bool Init() {
-        meshProgram = gl::BuildProgram(gl::kMeshVertex, gl::kMeshFragment, "mesh", error);
-        if (meshProgram) skyProgram = gl::BuildProgram(gl::kSkyVertex, gl::kSkyFragment, "sky", error);
+        const bool meshBuilds = MeshProgramFor(gl::MeshVariant(gl::kMeshHighlights), error) != nullptr;
+        if (meshBuilds) skyProgram = gl::BuildProgram(gl::kSkyVertex, gl::kSkyFragment, "sky", error);
         if (skyProgram) quadProgram = gl::BuildProgram(gl::kQuadVertex, gl::kQuadFragment, "quad", error);
         if (quadProgram) compositeProgram = gl::BuildProgram(gl::kSkyVertex, gl::kCompositeFragment, "composite", error);
         if (!compositeProgram) return false;
-        auto L = [this](const char* n) { return glGetUniformLocation(meshProgram, n); };
-        mu = {L("uModel"), L("uNormalMatrix"), L("uViewProjection"), L("uInflate"), L("uMode"), L("uColor"),
-              L("uShininess"), L("uReflect"), L("uEmission"), L("uHasTexture"), L("uTexturePremultiplied"),
-              L("uTexture"), L("uTextureTint"), L("uTextureST"), L("uAtlasRect"), L("uLightDirection"),
-              L("uLightColor"), L("uAmbient"), L("uCameraPosition"), L("uQuality"), L("uRamp"), L("uHasRamp"),
-              L("uSkyFallback"), L("uFogOn"), L("uFogColor"), L("uFogRange")};
+        if (const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER))) rendererName = name;
+        software = IsSoftwareGl(rendererName);
+        skyInverseViewProjection = glGetUniformLocation(skyProgram, "uInverseViewProjection");
+        skyHasRamp = glGetUniformLocation(skyProgram, "uHasRamp");
+        glGenBuffers(1, &instanceVbo);
         glGenVertexArrays(1, &emptyVao);
         glGenVertexArrays(1, &quadVao);
         glGenBuffers(1, &quadVbo);
@@ -104,9 +146,6 @@ struct GlRenderer::Impl {
         glUniform1i(glGetUniformLocation(quadProgram, "uAtlas"), 0);
         glUniform1i(glGetUniformLocation(quadProgram, "uFont"), 1);
         glUniform1i(glGetUniformLocation(quadProgram, "uTexture"), 2);
-        glUseProgram(meshProgram);
-        glUniform1i(mu.texture, 2);
-        glUniform1i(mu.ramp, 3);
         glUseProgram(skyProgram);
         glUniform1i(glGetUniformLocation(skyProgram, "uRamp"), 3);
         glUseProgram(compositeProgram);
@@ -124,11 +163,13 @@ struct GlRenderer::Impl {
         for (auto& [_, t] : textures) glDeleteTextures(1, &t.id);
         scene.Release();
         output.Release();
-        GLuint buffers[2] = {quadVbo, quadEbo};
-        glDeleteBuffers(2, buffers);
+        GLuint buffers[3] = {quadVbo, quadEbo, instanceVbo};
+        glDeleteBuffers(3, buffers);
         GLuint vaos[2] = {quadVao, emptyVao};
         glDeleteVertexArrays(2, vaos);
-        for (GLuint p : {meshProgram, skyProgram, quadProgram, compositeProgram})
+        for (auto& [_, p] : meshPrograms)
+            if (p.id) glDeleteProgram(p.id);
+        for (GLuint p : {skyProgram, quadProgram, compositeProgram})
             if (p) glDeleteProgram(p);
     }
 
@@ -152,6 +193,10 @@ struct GlRenderer::Impl {
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
+        for (GLuint a = 0; a < kInstanceAttributes; ++a) {
+            glEnableVertexAttribArray(kFirstInstanceAttribute + a);
+            glVertexAttribDivisor(kFirstInstanceAttribute + a, 1);
+        }
         glBindVertexArray(0);
         m.count = static_cast<GLsizei>(data.indices.size());
         return meshes.emplace(data.id, m).first->second;
@@ -195,11 +240,11 @@ struct GlRenderer::Impl {
     }
 
     bool EnsureTarget(Target& t, int width, int height, int samples) {
-        if (t.fbo && t.width == width && t.height == height && t.samples == samples) return true;
+        if (t.fbo && t.width == width && t.height == height && t.requestedSamples == samples) return true;
         t.Release();
         t.width = width;
         t.height = height;
-        t.samples = samples;
+        t.samples = t.requestedSamples = samples;
         glGenFramebuffers(1, &t.fbo);
         glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
         glGenTextures(1, &t.color);
@@ -278,129 +323,170 @@ struct GlRenderer::Impl {
             glBlendFunc(GL_ONE, b.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.quadCount * 6), GL_UNSIGNED_INT,
                            reinterpret_cast<const void*>(static_cast<std::size_t>(b.firstQuad) * 6 * sizeof(std::uint32_t)));
+            Drew(static_cast<GLsizei>(b.quadCount * 6));
         }
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glBindVertexArray(0);
     }
 
-    void SetSurface(const SurfaceParams& s, int mode) {
-        glUniform1i(mu.mode, mode);
-        glUniform4fv(mu.color, 1, glm::value_ptr(s.color));
-        glUniform1f(mu.shininess, s.shininess);
-        glUniform4fv(mu.reflect, 1, glm::value_ptr(s.reflectColor));
-        glUniform4fv(mu.emission, 1, glm::value_ptr(s.emissionColor));
-        glUniform1i(mu.hasTexture, s.mainTexture ? 1 : 0);
-        if (s.mainTexture) {
-            Bind(2, *s.mainTexture);
-            glUniform1i(mu.texturePremultiplied, s.atlasRect.z > 0.0f ? 1 : 0);
-            glUniform4fv(mu.textureTint, 1, glm::value_ptr(s.textureTint));
-            glUniform4f(mu.textureST, s.textureScale.x, s.textureScale.y, s.textureOffset.x, s.textureOffset.y);
-            glUniform4fv(mu.atlasRect, 1, glm::value_ptr(s.atlasRect));
-        }
+    // The frame's instances in the order the passes draw them: opaque batches, outlines,
+    // transparent batches.
+    void UploadInstances(const FrameData& f) {
+        instances.clear();
+        for (const MeshBatch& b : f.opaqueBatches)
+            for (std::uint32_t i = b.first; i < b.first + b.count; ++i) instances.push_back(MakeInstance(f.opaque[i], false));
+        for (std::uint32_t i : f.outlined) instances.push_back(MakeInstance(f.opaque[i], true));
+        for (const MeshDraw& d : f.transparent) instances.push_back(MakeInstance(d, false));
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)), instances.data(), GL_STREAM_DRAW);
     }
 
-    void DrawMesh(const MeshDraw& d) {
-        const GlMesh& m = Mesh(*d.mesh);
-        glUniformMatrix4fv(mu.model, 1, GL_FALSE, glm::value_ptr(d.model));
-        const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(d.model)));
-        glUniformMatrix3fv(mu.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
-        glBindVertexArray(m.vao);
-        glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+    // The program of a mesh variant, built on first use; null (with `why`) when it does not build.
+    MeshProgram* MeshProgramFor(unsigned variant, std::string& why) {
+        auto found = meshPrograms.find(variant);
+        if (found != meshPrograms.end()) return found->second.id ? &found->second : nullptr;
+        MeshProgram& p = meshPrograms[variant];
+        p.id = gl::BuildProgram(gl::kMeshVertex, gl::kMeshFragment, "mesh", why, gl::PlatformDialect(), gl::MeshVariantDefines(variant));
+        if (!p.id) return nullptr;
+        auto L = [&p](const char* n) { return glGetUniformLocation(p.id, n); };
+        p = {p.id, L("uViewProjection"), L("uTexturePremultiplied"), L("uTextureTint"), L("uAtlasRect"),
+             L("uLightDirection"), L("uLightColor"), L("uAmbient"), L("uCameraPosition"), L("uHasRamp"),
+             L("uSkyFallback"), L("uFogOn"), L("uFogColor"), L("uFogRange"), 0};
+        glUseProgram(p.id);
+        glUniform1i(L("uTexture"), 2);
+        glUniform1i(L("uRamp"), 3);
+        return &p;
     }
 
-    void DrawScene(const FrameData& f, GLuint outFbo, int outWidth, int outHeight) {
-        ++frame;
-        const int sceneW = std::max(1, static_cast<int>(outWidth * f.resolutionFactor + 0.5f));
-        const int sceneH = std::max(1, static_cast<int>(outHeight * f.resolutionFactor + 0.5f));
-        if (!EnsureTarget(scene, sceneW, sceneH, f.quality >= 2 ? 4 : 0)) {
-            Log::Error("cannot make the scene's render target");
-            return;
+    // Makes the variant current with this frame's camera, light and fog; false when it does not build.
+    bool UseMesh(unsigned features, const FrameData& f, const glm::mat4& vp) {
+        std::string why;
+        MeshProgram* p = MeshProgramFor(gl::MeshVariant(features), why);
+        if (!p) {
+            if (!why.empty()) Log::Error("a mesh shader variant does not build: " + why);
+            return false;
         }
-        glBindFramebuffer(GL_FRAMEBUFFER, scene.samples ? scene.msFbo : scene.fbo);
-        glViewport(0, 0, sceneW, sceneH);
+        if (p != meshInUse) glUseProgram(p->id);
+        meshInUse = p;
+        if (p->frameSet == frame) return true;
+        p->frameSet = frame;
         const CameraData& cam = f.camera;
-        const bool sky = cam.valid && cam.clearFlags == CameraClearFlags::Skybox && f.skyRamp;
-        glm::vec4 clear = cam.valid ? cam.clearColor : glm::vec4(0.12f, 0.12f, 0.16f, 1.0f);
-        glDisable(GL_BLEND);
-        glDepthMask(GL_TRUE);
-        glClearColor(clear.x, clear.y, clear.z, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        glUniformMatrix4fv(p->viewProjection, 1, GL_FALSE, glm::value_ptr(vp));
+        glUniform3fv(p->lightDirection, 1, glm::value_ptr(f.lightDirection));
+        glUniform3fv(p->lightColor, 1, glm::value_ptr(f.lightColor));
+        glUniform3fv(p->ambient, 1, glm::value_ptr(f.ambientColor));
+        glUniform3fv(p->cameraPosition, 1, glm::value_ptr(cam.position));
+        glUniform1i(p->hasRamp, f.skyRamp ? 1 : 0);
+        glUniform4fv(p->skyFallback, 1, glm::value_ptr(f.fogEnabled ? f.fogColor : cam.clearColor));
+        glUniform1i(p->fogOn, f.fogEnabled ? 1 : 0);
+        glUniform4fv(p->fogColor, 1, glm::value_ptr(f.fogColor));
+        glUniform2f(p->fogRange, f.fogStart, f.fogEnd);
+        return true;
+    }
 
-        if (cam.valid) {
-            const glm::mat4 vp = cam.projection * cam.view;
-            if (f.skyRamp) Bind(3, *f.skyRamp);
-            if (sky) {
-                glDisable(GL_DEPTH_TEST);
-                glDepthMask(GL_FALSE);
-                glUseProgram(skyProgram);
-                glUniformMatrix4fv(glGetUniformLocation(skyProgram, "uInverseViewProjection"), 1, GL_FALSE,
-                                   glm::value_ptr(glm::inverse(vp)));
-                glUniform1i(glGetUniformLocation(skyProgram, "uHasRamp"), 1);
-                glBindVertexArray(emptyVao);
-                glDrawArrays(GL_TRIANGLES, 0, 3);
-                glDepthMask(GL_TRUE);
+    // The variant a batch needs: what its surface and any of its instances use.
+    static unsigned Features(const FrameData& f, const std::vector<MeshDraw>& draws, const MeshBatch& b) {
+        const SurfaceParams& s = draws[b.first].surface;
+        unsigned features = (s.shader == ShaderKind::Unlit ? gl::kMeshUnlit : 0u) | (s.mainTexture ? gl::kMeshTexture : 0u) |
+                            (f.fogEnabled ? gl::kMeshFog : 0u) | (f.quality > 0 ? gl::kMeshHighlights : 0u);
+        for (std::uint32_t i = b.first; i < b.first + b.count; ++i) {
+            const SurfaceParams& d = draws[i].surface;
+            if (d.shininess > 0.0f) features |= gl::kMeshSpecular;
+            if (d.reflectColor.x + d.reflectColor.y + d.reflectColor.z > 0.0f) features |= gl::kMeshReflect;
+        }
+        return features;
+    }
+
+    // The uniform part of a batch's surface.
+    void SetSurface(const SurfaceParams& s) {
+        if (!s.mainTexture) return;
+        Bind(2, *s.mainTexture);
+        glUniform1i(meshInUse->texturePremultiplied, s.atlasRect.z > 0.0f ? 1 : 0);
+        glUniform4fv(meshInUse->textureTint, 1, glm::value_ptr(s.textureTint));
+        glUniform4fv(meshInUse->atlasRect, 1, glm::value_ptr(s.atlasRect));
+    }
+
+    void DrawBatches(const FrameData& f, const std::vector<MeshDraw>& draws, const std::vector<MeshBatch>& batches,
+                     const glm::mat4& vp, std::size_t& next) {
+        for (const MeshBatch& b : batches) {
+            const MeshDraw& first = draws[b.first];
+            if (UseMesh(Features(f, draws, b), f, vp)) {
+                SetSurface(first.surface);
+                DrawInstances(*first.mesh, next, b.count);
             }
+            next += b.count;
+        }
+    }
 
-            glEnable(GL_DEPTH_TEST);
-            glDepthFunc(GL_LEQUAL);
-            glEnable(GL_CULL_FACE);
+    // `count` instances of one mesh, from `firstInstance` of the uploaded ones.
+    void DrawInstances(const MeshData& mesh, std::size_t firstInstance, std::uint32_t count) {
+        const GlMesh& m = Mesh(mesh);
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        const std::size_t base = firstInstance * sizeof(Instance);
+        for (GLuint a = 0; a < kInstanceAttributes; ++a)
+            glVertexAttribPointer(kFirstInstanceAttribute + a, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                  reinterpret_cast<const void*>(base + a * sizeof(glm::vec4)));
+        glDrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+        Drew(m.count, static_cast<GLsizei>(count));
+    }
+
+    void DrawMeshes(const FrameData& f, bool sky, const glm::mat4& vp) {
+        UploadInstances(f);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CW);  // the mirrored view turns outward faces clockwise
+        meshInUse = nullptr;
+
+        std::size_t next = 0;
+        DrawBatches(f, f.opaque, f.opaqueBatches, vp, next);
+        if (!f.outlineBatches.empty() && UseMesh(gl::kMeshOutline | (f.fogEnabled ? gl::kMeshFog : 0u), f, vp)) {
+            // Outlines: the back faces of a slightly inflated copy, in flat colour.
+            glCullFace(GL_FRONT);
+            for (const MeshBatch& b : f.outlineBatches) {
+                DrawInstances(*f.opaque[f.outlined[b.first]].mesh, next, b.count);
+                next += b.count;
+            }
             glCullFace(GL_BACK);
-            glFrontFace(GL_CW);  // the mirrored view turns outward faces clockwise
-            glUseProgram(meshProgram);
-            glUniformMatrix4fv(mu.viewProjection, 1, GL_FALSE, glm::value_ptr(vp));
-            glUniform3fv(mu.lightDirection, 1, glm::value_ptr(f.lightDirection));
-            glUniform3fv(mu.lightColor, 1, glm::value_ptr(f.lightColor));
-            glUniform3fv(mu.ambient, 1, glm::value_ptr(f.ambientColor));
-            glUniform3fv(mu.cameraPosition, 1, glm::value_ptr(cam.position));
-            glUniform1i(mu.quality, f.quality);
-            glUniform1i(mu.hasRamp, f.skyRamp ? 1 : 0);
-            glUniform4fv(mu.skyFallback, 1, glm::value_ptr(f.fogEnabled ? f.fogColor : cam.clearColor));
-            glUniform1i(mu.fogOn, f.fogEnabled ? 1 : 0);
-            glUniform4fv(mu.fogColor, 1, glm::value_ptr(f.fogColor));
-            glUniform2f(mu.fogRange, f.fogStart, f.fogEnd);
-            glUniform1f(mu.inflate, 0.0f);
-
-            for (const MeshDraw& d : f.opaque) {
-                SetSurface(d.surface, d.surface.shader == ShaderKind::Unlit ? 1 : 0);
-                DrawMesh(d);
-            }
-            if (f.quality > 0) {
-                // Outlines: the back faces of a slightly inflated copy, in flat colour.
-                glCullFace(GL_FRONT);
-                for (const MeshDraw& d : f.opaque) {
-                    if (d.surface.outlineWidth <= 0.0f) continue;
-                    glUniform1i(mu.mode, 2);
-                    glUniform4fv(mu.color, 1, glm::value_ptr(d.surface.outlineColor));
-                    glUniform1f(mu.inflate, d.surface.outlineWidth);
-                    DrawMesh(d);
-                }
-                glUniform1f(mu.inflate, 0.0f);
-                glCullFace(GL_BACK);
-            }
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        } else {
+            next += f.outlined.size();
+        }
+        if (sky) {
+            // At the far plane behind everything opaque: only the pixels left uncovered shade it.
             glDepthMask(GL_FALSE);
-            for (const MeshDraw& d : f.transparent) {
-                SetSurface(d.surface, d.surface.shader == ShaderKind::Unlit ? 1 : 0);
-                DrawMesh(d);
-            }
             glDisable(GL_CULL_FACE);
-            glFrontFace(GL_CCW);
-            DrawQuads(f.sceneQuads, vp, cam.position, f, true);
-            glDepthMask(GL_TRUE);
+            glUseProgram(skyProgram);
+            glUniformMatrix4fv(skyInverseViewProjection, 1, GL_FALSE, glm::value_ptr(glm::inverse(vp)));
+            glUniform1i(skyHasRamp, 1);
+            glBindVertexArray(emptyVao);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            Drew(3);
+            glEnable(GL_CULL_FACE);
+            meshInUse = nullptr;
         }
-
-        if (scene.samples) {
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, scene.msFbo);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scene.fbo);
-            glBlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, sceneW, sceneH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        }
-
-        glBindFramebuffer(GL_FRAMEBUFFER, outFbo);
-        glViewport(0, 0, outWidth, outHeight);
-        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        DrawBatches(f, f.transparent, f.transparentBatches, vp, next);
         glDisable(GL_CULL_FACE);
-        glDisable(GL_BLEND);
+        glFrontFace(GL_CCW);
+    }
+
+    // Whether `fbo` has a depth buffer to draw the scene into; the window's might not.
+    bool HasDepth(GLuint fbo) {
+        if (fbo != 0) return true;  // our own targets always do
+        if (windowDepthBits < 0) {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            GLint bits = 0;
+            glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &bits);
+            windowDepthBits = glGetError() == GL_NO_ERROR ? bits : 0;
+        }
+        return windowDepthBits >= 16;
+    }
+
+    void Composite(const FrameData& f) {
         glUseProgram(compositeProgram);
         glUniform1f(glGetUniformLocation(compositeProgram, "uStrength"), f.distortion);
         glUniform1f(glGetUniformLocation(compositeProgram, "uTime"), f.time);
@@ -408,6 +494,66 @@ struct GlRenderer::Impl {
         glBindTexture(GL_TEXTURE_2D, scene.color);
         glBindVertexArray(emptyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
+        Drew(3);
+    }
+
+    void DrawScene(const FrameData& f, GLuint outFbo, int outWidth, int outHeight) {
+        ++frame;
+        drawCalls = 0;
+        triangles = 0;
+        const int sceneW = std::max(1, static_cast<int>(outWidth * f.resolutionFactor + 0.5f));
+        const int sceneH = std::max(1, static_cast<int>(outHeight * f.resolutionFactor + 0.5f));
+        const int samples = SceneSamples(f.quality, f.antialiasing, software);
+        // Without distortion or a lower resolution the scene goes straight to the output (through
+        // a resolve when multisampled), saving a full-screen copy.
+        const bool direct = f.distortion <= 0.0f && sceneW == outWidth && sceneH == outHeight && (samples > 0 || HasDepth(outFbo));
+        const bool ownTarget = !direct || samples > 0;
+        GLuint sceneFbo = outFbo;
+        frameSamples = 0;
+        if (ownTarget) {
+            if (!EnsureTarget(scene, sceneW, sceneH, samples)) {
+                Log::Error("cannot make the scene's render target");
+                return;
+            }
+            sceneFbo = scene.samples ? scene.msFbo : scene.fbo;
+            frameSamples = scene.samples;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+        glViewport(0, 0, sceneW, sceneH);
+        const CameraData& cam = f.camera;
+        const bool sky = cam.valid && cam.clearFlags == CameraClearFlags::Skybox && f.skyRamp;
+        glm::vec4 clear = cam.valid ? cam.clearColor : glm::vec4(0.12f, 0.12f, 0.16f, 1.0f);
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(clear.x, clear.y, clear.z, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        // What reaches the output stays opaque, whatever alpha the surfaces leave.
+        if (direct) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+
+        if (cam.valid) {
+            const glm::mat4 vp = cam.projection * cam.view;
+            if (f.skyRamp) Bind(3, *f.skyRamp);
+            DrawMeshes(f, sky, vp);
+            DrawQuads(f.sceneQuads, vp, cam.position, f, true);
+            glDepthMask(GL_TRUE);
+        }
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+
+        if (ownTarget) {
+            const bool resolve = direct || scene.samples > 0;
+            if (resolve) {
+                glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
+                glBindFramebuffer(GL_DRAW_FRAMEBUFFER, direct ? outFbo : scene.fbo);
+                glBlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, sceneW, sceneH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            }
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, outFbo);
+        glViewport(0, 0, outWidth, outHeight);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        if (!direct) Composite(f);
 
         if (!f.uiQuads.vertices.empty()) {
             glEnable(GL_BLEND);
@@ -436,6 +582,21 @@ GlRenderer::~GlRenderer() {
 
 bool GlRenderer::ok() const { return impl_->ok; }
 const std::string& GlRenderer::error() const { return impl_->error; }
+const std::string& GlRenderer::rendererName() const { return impl_->rendererName; }
+bool GlRenderer::softwareGl() const { return impl_->software; }
+
+bool GlRenderer::IsSoftwareGl(std::string_view renderer) {
+    std::string lower(renderer);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const char* name : {"llvmpipe", "softpipe", "swiftshader", "swrast"})
+        if (lower.find(name) != std::string::npos) return true;
+    return false;
+}
+
+int GlRenderer::SceneSamples(int quality, Antialiasing antialiasing, bool softwareGl) {
+    if (quality < 2 || antialiasing == Antialiasing::Off) return 0;
+    return antialiasing == Antialiasing::On || !softwareGl ? 4 : 0;
+}
 ScreenSize GlRenderer::screenSize() const { return window_.size(); }
 
 void GlRenderer::DrawFrame(const FrameData& frame) {
@@ -443,6 +604,9 @@ void GlRenderer::DrawFrame(const FrameData& frame) {
     if (!impl_->ok) return;
     window_.MakeCurrent();
     impl_->DrawScene(frame, 0, frame.targetWidth, frame.targetHeight);
+    stats_.drawCalls = impl_->drawCalls;
+    stats_.triangles = impl_->triangles;
+    stats_.samples = impl_->frameSamples;
     window_.Swap();
 }
 
@@ -459,6 +623,9 @@ bool GlRenderer::DrawToImage(const FrameData& frame, std::vector<std::uint8_t>& 
         return false;
     }
     impl_->DrawScene(frame, impl_->output.fbo, w, h);
+    stats_.drawCalls = impl_->drawCalls;
+    stats_.triangles = impl_->triangles;
+    stats_.samples = impl_->frameSamples;
     glBindFramebuffer(GL_FRAMEBUFFER, impl_->output.fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     std::vector<std::uint8_t> flipped(static_cast<std::size_t>(w) * h * 3);

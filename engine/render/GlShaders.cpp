@@ -3,11 +3,13 @@
 #include "engine/render/GlShaders.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace engine::gl {
 
 // Sky ramp lookup shared by the sky and by reflections: u = 0.45 at the horizon, 1 at 27.5° up.
+// The ramp is read at its full size: no derivatives or mipmaps to pay for per pixel.
 #define GAME_SKY_FUNCTION                                                            \
     "uniform sampler2D uRamp;\n"                                                     \
     "uniform int uHasRamp;\n"                                                        \
@@ -16,107 +18,133 @@ namespace engine::gl {
     "    float e = asin(clamp(normalize(dir).y, -1.0, 1.0));\n"                      \
     "    float u = clamp(0.45 + e / radians(55.0), 0.0, 1.0);\n"                     \
     "    if (uHasRamp == 0) return uSkyFallback.rgb;\n"                              \
-    "    return texture(uRamp, vec2(u * (127.0 / 128.0) + 0.5 / 128.0, 0.5)).rgb;\n" \
+    "    return textureLod(uRamp, vec2(u * (127.0 / 128.0) + 0.5 / 128.0, 0.5), 0.0).rgb;\n" \
     "}\n"
 
+// NO_FOG (a mesh variant) leaves the fog out altogether.
 #define GAME_FOG_FUNCTION                                                     \
     "uniform int uFogOn;\n"                                                   \
     "uniform vec4 uFogColor;\n"                                               \
     "uniform vec2 uFogRange;\n"                                               \
     "vec3 Fog(vec3 c, float dist) {\n"                                        \
+    "#ifdef NO_FOG\n"                                                         \
+    "    return c;\n"                                                         \
+    "#else\n"                                                                 \
     "    if (uFogOn == 0) return c;\n"                                        \
     "    float f = clamp((uFogRange.y - dist) / (uFogRange.y - uFogRange.x), 0.0, 1.0);\n" \
     "    return mix(uFogColor.rgb, c, f);\n"                                  \
+    "#endif\n"                                                                \
     "}\n"
 
+// Every mesh draw is instanced: the transform and the values that renderers override (colour,
+// shine, reflection, emission, texture offset) come per instance; the rest of the surface is
+// uniform for the call.
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+layout(location = 3) in vec4 iModelX;     // rows of the affine model matrix
+layout(location = 4) in vec4 iModelY;
+layout(location = 5) in vec4 iModelZ;
+layout(location = 6) in vec4 iColor;
+layout(location = 7) in vec4 iEmission;   // rgb; w: shininess
+layout(location = 8) in vec4 iReflect;    // rgb; w: how far the outline pass pushes the surface out
+layout(location = 9) in vec4 iTextureST;  // scale xy, offset zw
 uniform mat4 uViewProjection;
-uniform float uInflate;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+flat out vec4 vColor;
+flat out vec4 vEmission;
+flat out vec4 vReflect;
 void main() {
-    vec3 n = normalize(uNormalMatrix * aNormal);
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    world.xyz += n * uInflate;
-    vWorld = world.xyz;
+    vec4 p = vec4(aPosition, 1.0);
+    vec3 world = vec3(dot(iModelX, p), dot(iModelY, p), dot(iModelZ, p));
+    // Normals take the inverse transpose of the linear part: its cofactors, signed by the
+    // determinant (normalising drops the scale).
+    vec3 x = iModelX.xyz, y = iModelY.xyz, z = iModelZ.xyz;
+    vec3 cx = cross(y, z), cy = cross(z, x), cz = cross(x, y);
+    vec3 n = normalize(vec3(dot(cx, aNormal), dot(cy, aNormal), dot(cz, aNormal)) * (dot(x, cx) < 0.0 ? -1.0 : 1.0));
+    world += n * iReflect.w;
+    vWorld = world;
     vNormal = n;
-    vUv = aUv;
-    gl_Position = uViewProjection * world;
+    vUv = aUv * iTextureST.xy + iTextureST.zw;
+    vColor = iColor;
+    vEmission = iEmission;
+    vReflect = iReflect;
+    gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
 
+// Variants by #define (MeshVariantDefines): a software GL runs both sides of every branch, so
+// what a batch does not use is compiled out rather than skipped.
 const char* const kMeshFragment = GAME_SKY_FUNCTION GAME_FOG_FUNCTION R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
-uniform int uMode;            // 0 lit, 1 unlit, 2 flat outline
-uniform vec4 uColor;
-uniform float uShininess;
-uniform vec4 uReflect;
-uniform vec4 uEmission;
-uniform int uHasTexture;
+flat in vec4 vColor;
+flat in vec4 vEmission;
+flat in vec4 vReflect;
 uniform int uTexturePremultiplied;
 uniform sampler2D uTexture;
 uniform vec4 uTextureTint;
-uniform vec4 uTextureST;      // scale xy, offset zw
 uniform vec4 uAtlasRect;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
-uniform int uQuality;
 out vec4 oColor;
 void main() {
     float dist = length(vWorld - uCameraPosition);
-    if (uMode == 2) {
-        oColor = vec4(Fog(uColor.rgb, dist), 1.0);
-        return;
+#ifdef OUTLINE
+    oColor = vec4(Fog(vColor.rgb, dist), 1.0);
+#else
+    vec4 base = vColor;
+#ifdef TEXTURE
+    vec2 uv = vUv;
+    if (uAtlasRect.z > 0.0) uv = uAtlasRect.xy + fract(uv) * uAtlasRect.zw;
+    vec4 t = texture(uTexture, uv);
+    vec3 texel = uTexturePremultiplied == 1 ? (t.a > 0.0 ? t.rgb / t.a : vec3(0.0)) : t.rgb;
+    base.rgb = mix(base.rgb, texel * uTextureTint.rgb, t.a * uTextureTint.a);
+#endif
+#ifdef UNLIT
+    vec3 color = base.rgb + vEmission.rgb;
+#else
+    vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
+    vec3 v = (uCameraPosition - vWorld) / max(dist, 1e-6);
+    vec3 l = uLightDirection;  // normalised on the CPU
+    // Wrapped diffuse: light reaches past the terminator, so shading stays soft and toy-like.
+    float wrapped = clamp((dot(n, l) + 0.5) / 1.5, 0.0, 1.0);
+    float diffuse = wrapped * wrapped * (3.0 - 2.0 * wrapped);
+    // A little fill from the viewer, so that faces turned to the camera away from the sun
+    // stay friendly instead of going muddy.
+    vec3 ambient = uAmbient * (0.85 + 0.25 * n.y + 0.35 * max(dot(n, v), 0.0));
+    vec3 color = base.rgb * (ambient + uLightColor * diffuse * 0.6);
+#ifdef HIGHLIGHTS
+    float facing = 1.0 - max(dot(n, v), 0.0);
+    color += facing * facing * facing * 0.18 * (0.5 + 0.5 * diffuse) * uLightColor;
+#ifdef SPECULAR
+    float shininess = vEmission.w;
+    if (shininess > 0.0) {
+        vec3 h = normalize(l + v);
+        float power = mix(6.0, 160.0, clamp(shininess, 0.0, 1.0));
+        color += uLightColor * pow(max(dot(n, h), 0.0), power) * 0.45;
     }
-    vec4 base = uColor;
-    if (uHasTexture == 1) {
-        vec2 uv = vUv * uTextureST.xy + uTextureST.zw;
-        if (uAtlasRect.z > 0.0) uv = uAtlasRect.xy + fract(uv) * uAtlasRect.zw;
-        vec4 t = texture(uTexture, uv);
-        vec3 texel = uTexturePremultiplied == 1 ? (t.a > 0.0 ? t.rgb / t.a : vec3(0.0)) : t.rgb;
-        base.rgb = mix(base.rgb, texel * uTextureTint.rgb, t.a * uTextureTint.a);
-    }
-    vec3 color;
-    if (uMode == 1) {
-        color = base.rgb + uEmission.rgb;
-    } else {
-        vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
-        vec3 v = normalize(uCameraPosition - vWorld);
-        vec3 l = normalize(uLightDirection);
-        // Wrapped diffuse: light reaches past the terminator, so shading stays soft and toy-like.
-        float wrapped = clamp((dot(n, l) + 0.5) / 1.5, 0.0, 1.0);
-        float diffuse = wrapped * wrapped * (3.0 - 2.0 * wrapped);
-        // A little fill from the viewer, so that faces turned to the camera away from the sun
-        // stay friendly instead of going muddy.
-        vec3 ambient = uAmbient * (0.85 + 0.25 * n.y + 0.35 * max(dot(n, v), 0.0));
-        color = base.rgb * (ambient + uLightColor * diffuse * 0.6);
-        if (uQuality > 0) {
-            float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0);
-            color += rim * 0.18 * (0.5 + 0.5 * diffuse) * uLightColor;
-            if (uShininess > 0.0) {
-                vec3 h = normalize(l + v);
-                float power = mix(6.0, 160.0, clamp(uShininess, 0.0, 1.0));
-                color += uLightColor * pow(max(dot(n, h), 0.0), power) * 0.45;
-            }
-        }
-        if (dot(uReflect.rgb, vec3(1.0)) > 0.0) color += uReflect.rgb * SkyAt(reflect(-v, n)) * 0.55;
-        color += uEmission.rgb;
-    }
+#endif
+#endif
+#ifdef REFLECT
+    if (dot(vReflect.rgb, vec3(1.0)) > 0.0) color += vReflect.rgb * SkyAt(reflect(-v, n)) * 0.55;
+#endif
+    color += vEmission.rgb;
+#endif
     color = Fog(color, dist);
     oColor = vec4(color * base.a, base.a);
+#endif
 }
 )";
 
+// A triangle over the whole screen at the far plane: drawn after the opaque meshes, it shades
+// only the pixels they left.
 const char* const kSkyVertex = R"(
 out vec2 vNdc;
 void main() {
@@ -261,6 +289,31 @@ const char* ShaderPrelude(ShaderDialect dialect) {
     return "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision mediump sampler2D;\n";
 }
 
+std::string MeshVariantDefines(unsigned features) {
+    std::string d;
+    const std::pair<unsigned, const char*> names[] = {{kMeshUnlit, "UNLIT"},         {kMeshOutline, "OUTLINE"},
+                                                      {kMeshTexture, "TEXTURE"},     {kMeshHighlights, "HIGHLIGHTS"},
+                                                      {kMeshSpecular, "SPECULAR"},   {kMeshReflect, "REFLECT"}};
+    for (const auto& [bit, name] : names)
+        if (features & bit) d += std::string("#define ") + name + "\n";
+    if (!(features & kMeshFog)) d += "#define NO_FOG\n";
+    return d;
+}
+
+unsigned MeshVariant(unsigned features) {
+    if (features & kMeshOutline) return features & (kMeshOutline | kMeshFog);
+    if (features & kMeshUnlit) return features & (kMeshUnlit | kMeshTexture | kMeshFog);
+    if (!(features & kMeshHighlights)) features &= ~kMeshSpecular;
+    return features;
+}
+
+std::vector<unsigned> MeshVariants() {
+    std::vector<unsigned> out;
+    for (unsigned f = 0; f < kMeshFeatureLimit; ++f)
+        if (MeshVariant(f) == f) out.push_back(f);
+    return out;
+}
+
 std::span<const ProgramSource> ProgramSources() {
     static const ProgramSource programs[] = {
         {"mesh", kMeshVertex, kMeshFragment},
@@ -273,10 +326,11 @@ std::span<const ProgramSource> ProgramSources() {
 
 namespace {
 
-GLuint Compile(GLenum type, const char* source, const char* name, ShaderDialect dialect, std::string& error) {
+GLuint Compile(GLenum type, const char* source, const char* name, ShaderDialect dialect, const std::string& defines,
+               std::string& error) {
     const GLuint shader = glCreateShader(type);
-    const char* parts[2] = {ShaderPrelude(dialect), source};
-    glShaderSource(shader, 2, parts, nullptr);
+    const char* parts[3] = {ShaderPrelude(dialect), defines.c_str(), source};
+    glShaderSource(shader, 3, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -294,10 +348,11 @@ GLuint Compile(GLenum type, const char* source, const char* name, ShaderDialect 
 
 }  // namespace
 
-GLuint BuildProgram(const char* vertex, const char* fragment, const char* name, std::string& error, ShaderDialect dialect) {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, name, dialect, error);
+GLuint BuildProgram(const char* vertex, const char* fragment, const char* name, std::string& error, ShaderDialect dialect,
+                    const std::string& defines) {
+    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, name, dialect, defines, error);
     if (!vs) return 0;
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, name, dialect, error);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, name, dialect, defines, error);
     if (!fs) {
         glDeleteShader(vs);
         return 0;

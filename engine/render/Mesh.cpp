@@ -234,6 +234,105 @@ std::array<long, 8> Key(const MeshShape& s) {
 
 bool MeshShape::SameAs(const MeshShape& other) const { return Key(*this) == Key(other); }
 
+glm::vec3 MeshShape::HalfExtents() const {
+    const glm::vec3 box = glm::max(glm::abs(size), glm::vec3(1e-4f)) * 0.5f;
+    const float r = std::max(radius, 1e-4f), h = std::max(height, 1e-4f) * 0.5f;
+    switch (type) {
+        case PrimitiveType::Box:
+        case PrimitiveType::RoundedBox: return box;
+        case PrimitiveType::Plane: return {box.x, 0.0f, box.z};
+        case PrimitiveType::Quad: return {box.x, box.y, 0.0f};
+        case PrimitiveType::Sphere: return glm::vec3(r);
+        case PrimitiveType::Capsule: return {r, std::max(h, r), r};
+        case PrimitiveType::Cylinder:
+        case PrimitiveType::Cone: return {r, h, r};
+        case PrimitiveType::Torus: {
+            const float tube = std::clamp(tubeRadius, 1e-4f, r * 0.99f);
+            return {r + tube, tube, r + tube};
+        }
+    }
+    return box;
+}
+
+namespace {
+
+// The segment counts a shape may be drawn with, and the largest radius in pixels that each draws
+// within half a pixel of the circle: r (1 - cos(pi / n)) <= 1/2.
+struct SegmentStep {
+    int segments;
+    float maxPixels;
+};
+const std::array<SegmentStep, 18>& SegmentSteps() {
+    static const auto steps = [] {
+        std::array<SegmentStep, 18> s{};
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            s[i].segments = i < 2 ? 4 + 2 * static_cast<int>(i) : 4 * static_cast<int>(i);
+            s[i].maxPixels = 0.5f / (1.0f - std::cos(kPi / static_cast<float>(s[i].segments)));
+        }
+        return s;
+    }();
+    return steps;
+}
+
+}  // namespace
+
+int SegmentsForRadius(float pixels, int full) {
+    for (const SegmentStep& step : SegmentSteps()) {
+        if (step.segments >= full) return full;
+        if (pixels <= step.maxPixels) return step.segments;
+    }
+    return full;
+}
+
+MeshShape DetailedShape(const MeshShape& shape, int quality, float pixelsPerUnit) {
+    MeshShape s = shape;
+    if (s.segments >= 3 || s.type == PrimitiveType::Box || s.type == PrimitiveType::Plane || s.type == PrimitiveType::Quad)
+        return s;  // a segment count in the data is a look of its own
+    static constexpr int kRound[] = {12, 18, 24};
+    const int round = kRound[std::clamp(quality, 0, 2)];
+    float curve = std::max(s.radius, 1e-4f);
+    switch (s.type) {
+        case PrimitiveType::Torus:
+            s.segments = round + round / 3;
+            curve += std::clamp(s.tubeRadius, 1e-4f, curve * 0.99f);
+            break;
+        case PrimitiveType::RoundedBox: {
+            // Its segments count the steps of all four corners of a face, like a circle's.
+            s.segments = round / 2 + 4;
+            const glm::vec3 h = glm::max(glm::abs(s.size), glm::vec3(1e-4f)) * 0.5f;
+            curve = std::clamp(s.cornerRadius, 0.0f, std::min({h.x, h.y, h.z}));
+            if (curve * pixelsPerUnit < 0.5f) {
+                s.type = PrimitiveType::Box;
+                s.segments = 0;
+                return s;
+            }
+            break;
+        }
+        default: s.segments = round; break;
+    }
+    if (std::isfinite(pixelsPerUnit)) s.segments = SegmentsForRadius(curve * pixelsPerUnit, s.segments);
+    return s;
+}
+
+MeshShape UnitShape(const MeshShape& shape, glm::vec3& scale) {
+    MeshShape unit;
+    unit.type = shape.type;
+    unit.segments = shape.segments;
+    const glm::vec3 half = shape.HalfExtents();
+    switch (shape.type) {
+        case PrimitiveType::Box: scale = half * 2.0f; break;
+        case PrimitiveType::Plane: scale = {half.x * 2.0f, 1.0f, half.z * 2.0f}; break;
+        case PrimitiveType::Quad: scale = {half.x * 2.0f, half.y * 2.0f, 1.0f}; break;
+        case PrimitiveType::Sphere:
+        case PrimitiveType::Cylinder:
+        case PrimitiveType::Cone: scale = half * 2.0f; break;
+        default:
+            scale = glm::vec3(1.0f);
+            return shape;
+    }
+    return unit;  // the defaults are the unit shapes: size 1, radius 0.5, height 1
+}
+
 std::size_t MeshShape::Hash() const {
     std::size_t h = 0;
     for (long v : Key(*this)) h = Mix(h, std::hash<long>{}(v));

@@ -33,7 +33,25 @@ struct MeshShape {
     /// Equal shapes build equal meshes: compares only the fields this primitive uses.
     bool SameAs(const MeshShape& other) const;
     std::size_t Hash() const;
+    /// Half the size of the box that holds the shape (it is centred on the origin).
+    glm::vec3 HalfExtents() const;
 };
+
+/// Segments around for a round shape whose curve spans `pixels` of radius on screen: enough that
+/// its outline stays within half a pixel of the true circle; 4, 6, or a multiple of 4, and never
+/// more than `full`.
+int SegmentsForRadius(float pixels, int full);
+
+/// The shape as it is drawn. Round shapes without a segment count get the default of the render
+/// quality (0..2) and fewer where they are small on screen: `pixelsPerUnit` is how many screen
+/// pixels one unit of the shape spans where it comes nearest the camera (infinite: full detail).
+/// A rounded box whose corners are under half a pixel is drawn as a plain box.
+MeshShape DetailedShape(const MeshShape& shape, int quality, float pixelsPerUnit);
+
+/// The shape that `scale` stretches into `shape`, the same for every size: boxes, planes, quads,
+/// spheres, cylinders and cones become unit shapes (so renderers of any size share one mesh and
+/// one instanced draw). Capsules, tori and rounded boxes stay as they are, with a scale of 1.
+MeshShape UnitShape(const MeshShape& shape, glm::vec3& scale);
 
 struct MeshVertex {
     glm::vec3 position;

@@ -74,17 +74,22 @@ glm::vec4 MeshRenderer::color() const {
 const MeshData& MeshRenderer::meshData(int quality) {
     const MeshShape now = shape();
     if (!mesh_ || quality != meshQuality_ || !now.SameAs(meshShape_)) {
-        MeshShape built = now;
-        if (built.segments < 3 && mesh != PrimitiveType::Box && mesh != PrimitiveType::Plane && mesh != PrimitiveType::Quad) {
-            static constexpr int kRound[] = {12, 18, 24};
-            const int round = kRound[std::clamp(quality, 0, 2)];
-            built.segments = mesh == PrimitiveType::Torus ? round + round / 3 : mesh == PrimitiveType::RoundedBox ? round / 2 + 4 : round;
-        }
-        mesh_ = &gameObject().world().Module<RenderSystem>().meshes().Get(built);
+        const float fullDetail = std::numeric_limits<float>::infinity();
+        mesh_ = &gameObject().world().Module<RenderSystem>().meshes().Get(DetailedShape(now, quality, fullDetail));
         meshShape_ = now;
         meshQuality_ = quality;
     }
     return *mesh_;
+}
+
+MeshRenderer::Drawn MeshRenderer::drawnMesh(int quality, float pixelsPerUnit) {
+    const MeshShape detailed = DetailedShape(shape(), quality, pixelsPerUnit);
+    if (!drawn_.mesh || !detailed.SameAs(drawnShape_)) {
+        const MeshShape unit = UnitShape(detailed, drawn_.scale);
+        drawn_.mesh = &gameObject().world().Module<RenderSystem>().meshes().Get(unit);
+        drawnShape_ = detailed;
+    }
+    return drawn_;
 }
 
 void MeshRenderer::OnEnable() { gameObject().world().Module<RenderSystem>().Add(this); }

@@ -3,6 +3,7 @@
 // "_MainTex" offset, "_OutlineColor", "_OutlineWidth"); the shared material stays untouched.
 #pragma once
 
+#include <limits>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -51,6 +52,15 @@ public:
     /// shapes without a segment count get fewer segments at lower render quality (0..2).
     const MeshData& meshData(int quality = 2);
 
+    /// What is drawn this frame: a shared mesh at the detail the renderer needs on screen and the
+    /// scale that stretches it to this renderer's shape (see DetailedShape and UnitShape).
+    struct Drawn {
+        const MeshData* mesh = nullptr;
+        glm::vec3 scale{1.0f};
+    };
+    /// `pixelsPerUnit`: screen pixels one unit of the shape spans where it is nearest the camera.
+    Drawn drawnMesh(int quality, float pixelsPerUnit = std::numeric_limits<float>::infinity());
+
     void OnEnable() override;
     void OnDisable() override;
 
@@ -60,6 +70,8 @@ private:
     const MeshData* mesh_ = nullptr;
     MeshShape meshShape_;
     int meshQuality_ = -1;
+    Drawn drawn_;
+    MeshShape drawnShape_;  // the detailed shape drawn_ was made for
 };
 
 }  // namespace engine

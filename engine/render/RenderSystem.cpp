@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include <stb_image_write.h>
@@ -67,6 +68,29 @@ void Quad(QuadVertex (&q)[4], const glm::vec3& centre, const glm::vec3& halfRigh
 
 glm::vec3 Scale3(const Transform& t) { return glm::abs(t.lossyScale()); }
 
+std::uint64_t Mix(std::uint64_t h, std::uint64_t v) { return h ^ (v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2)); }
+std::uint64_t Bits(float f) {
+    std::uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+
+// The mesh in the high half, so that one mesh's batches lie together (its outlines batch too).
+std::uint64_t BatchKey(const MeshData& mesh, const SurfaceParams& s) {
+    std::uint64_t h = Mix(static_cast<std::uint64_t>(s.shader), reinterpret_cast<std::uintptr_t>(s.mainTexture));
+    if (s.mainTexture)
+        for (int i = 0; i < 4; ++i) h = Mix(Mix(h, Bits(s.textureTint[i])), Bits(s.atlasRect[i]));
+    return (mesh.id << 32) ^ (h & 0xffffffffull);
+}
+
+// Runs of consecutive draws that one call can draw.
+void Runs(const std::vector<MeshDraw>& draws, std::vector<MeshBatch>& out) {
+    for (std::uint32_t i = 0; i < draws.size(); ++i) {
+        if (out.empty() || !SameBatch(draws[i - 1], draws[i])) out.push_back({i, 0});
+        ++out.back().count;
+    }
+}
+
 }  // namespace
 
 RenderSystem::RenderSystem(World& world) : WorldModule(world) {}
@@ -87,6 +111,10 @@ const FrameData& RenderSystem::BuildFrame(int width, int height, bool includeUi)
     FrameData& f = frame_;
     f.opaque.clear();
     f.transparent.clear();
+    f.opaqueBatches.clear();
+    f.outlined.clear();
+    f.outlineBatches.clear();
+    f.transparentBatches.clear();
     f.sceneQuads.Clear();
     f.uiQuads.Clear();
     f.particleCount = f.spriteCount = f.lineCount = f.textMeshCount = f.uiGraphicCount = f.culledCount = 0;
@@ -94,6 +122,7 @@ const FrameData& RenderSystem::BuildFrame(int width, int height, bool includeUi)
     f.targetHeight = std::max(1, height);
     f.time = static_cast<float>(world().time().time);
     f.quality = std::clamp(settings.qualityLevel, 0, 2);
+    f.antialiasing = settings.antialiasing;
     f.resolutionFactor = std::clamp(settings.resolutionFactor, 0.25f, 1.0f);
     f.fogEnabled = settings.fog;
     f.fogColor = settings.fogColor;
@@ -143,32 +172,53 @@ const FrameData& RenderSystem::BuildFrame(int width, int height, bool includeUi)
 void RenderSystem::GatherMeshes(const glm::mat4& viewProjection) {
     FrameData& f = frame_;
     const Frustum frustum(viewProjection);
+    // Screen pixels that one unit spans one unit in front of the camera.
+    const float pixelsAtUnit = std::abs(f.camera.projection[1][1]) * 0.5f * static_cast<float>(f.targetHeight);
+    const float nearest = std::max(f.camera.nearPlane, 1e-3f);
     for (MeshRenderer* r : meshRenderers_) {
-        const MeshData& mesh = r->meshData(f.quality);
-        MeshDraw d;
-        d.model = r->transform().localToWorldMatrix();
-        const glm::vec3 centre = glm::vec3(d.model * glm::vec4((mesh.boundsMin + mesh.boundsMax) * 0.5f, 1.0f));
-        const float scale = std::max({glm::length(glm::vec3(d.model[0])), glm::length(glm::vec3(d.model[1])),
-                                      glm::length(glm::vec3(d.model[2]))});
-        const float radius = glm::length(mesh.boundsMax - mesh.boundsMin) * 0.5f * scale;
+        const glm::mat4& toWorld = r->transform().localToWorldMatrix();
+        const glm::vec3 centre(toWorld[3]);  // every primitive is centred on its origin
+        const float scale = std::max({glm::length(glm::vec3(toWorld[0])), glm::length(glm::vec3(toWorld[1])),
+                                      glm::length(glm::vec3(toWorld[2]))});
+        const float radius = glm::length(r->shape().HalfExtents()) * scale;
         if (!frustum.Sees(centre, radius)) {
             ++f.culledCount;
             continue;
         }
-        d.mesh = &mesh;
+        MeshDraw d;
         d.surface = r->surface();
         if (d.surface.shader == ShaderKind::Sky) continue;  // the sky is drawn behind everything, not as a mesh
+        if (d.surface.transparent && d.surface.color.w <= 0.001f) continue;
         d.distance = glm::length(centre - f.camera.position);
-        const auto material = reinterpret_cast<std::uintptr_t>(&r->sharedMaterial());
-        d.batchKey = (static_cast<std::uint64_t>(material) << 16) ^ mesh.id;
-        if (d.surface.transparent) {
-            if (d.surface.color.w > 0.001f) f.transparent.push_back(d);
-        } else {
-            f.opaque.push_back(d);
+        const float worldPixels = pixelsAtUnit / std::max(nearest, d.distance - radius);
+        // An outline under a third of a pixel wide would show only as scattered dark pixels.
+        if (d.surface.outlineWidth * worldPixels < 1.0f / 3.0f) d.surface.outlineWidth = 0.0f;
+        const MeshRenderer::Drawn drawn = r->drawnMesh(f.quality, worldPixels * scale);
+        d.mesh = drawn.mesh;
+        d.model = toWorld;
+        for (int axis = 0; axis < 3; ++axis) d.model[axis] *= drawn.scale[axis];
+        d.batchKey = BatchKey(*d.mesh, d.surface);
+        (d.surface.transparent ? f.transparent : f.opaque).push_back(d);
+    }
+    std::sort(f.opaque.begin(), f.opaque.end(), [](const MeshDraw& a, const MeshDraw& b) {
+        return a.batchKey != b.batchKey ? a.batchKey < b.batchKey : a.distance < b.distance;
+    });
+    std::sort(f.transparent.begin(), f.transparent.end(), [](const MeshDraw& a, const MeshDraw& b) { return a.distance > b.distance; });
+
+    Runs(f.opaque, f.opaqueBatches);
+    // Near batches first, so that what they hide is rejected by depth before it is shaded.
+    std::sort(f.opaqueBatches.begin(), f.opaqueBatches.end(),
+              [&f](const MeshBatch& a, const MeshBatch& b) { return f.opaque[a.first].distance < f.opaque[b.first].distance; });
+    if (f.quality > 0) {
+        for (std::uint32_t i = 0; i < f.opaque.size(); ++i) {
+            if (f.opaque[i].surface.outlineWidth <= 0.0f) continue;
+            const auto at = static_cast<std::uint32_t>(f.outlined.size());
+            if (at == 0 || f.opaque[f.outlined.back()].mesh != f.opaque[i].mesh) f.outlineBatches.push_back({at, 0});
+            ++f.outlineBatches.back().count;
+            f.outlined.push_back(i);
         }
     }
-    std::sort(f.opaque.begin(), f.opaque.end(), [](const MeshDraw& a, const MeshDraw& b) { return a.batchKey < b.batchKey; });
-    std::sort(f.transparent.begin(), f.transparent.end(), [](const MeshDraw& a, const MeshDraw& b) { return a.distance > b.distance; });
+    Runs(f.transparent, f.transparentBatches);
 }
 
 void RenderSystem::GatherParticles(const glm::mat3& basis) {

@@ -41,6 +41,8 @@ struct RenderSettings {
     MaterialRef skybox;
     /// 0: no outlines or highlights, 1: outlines and highlights, 2: also smoothed edges.
     int qualityLevel = 2;
+    /// Whether quality 2 smooths edges by multisampling; Auto leaves it out on a software GL.
+    Antialiasing antialiasing = Antialiasing::Auto;
     /// Frames per second the main loop aims for; -1 for as many as the display allows.
     int targetFrameRate = 60;
     /// The 3D scene renders at this fraction of the screen resolution (0.25..1); the UI stays sharp.

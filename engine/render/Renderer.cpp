@@ -8,10 +8,8 @@ void Renderer::Count(const FrameData& f, bool image) {
     else ++stats_.frames;
     stats_.meshDraws = static_cast<int>(f.opaque.size() + f.transparent.size());
     stats_.transparentDraws = static_cast<int>(f.transparent.size());
-    int outlines = 0;
-    if (f.quality > 0)
-        for (const MeshDraw& d : f.opaque) outlines += d.surface.outlineWidth > 0.0f ? 1 : 0;
-    stats_.outlineDraws = outlines;
+    stats_.outlineDraws = static_cast<int>(f.outlined.size());
+    stats_.meshBatches = static_cast<int>(f.opaqueBatches.size() + f.outlineBatches.size() + f.transparentBatches.size());
     stats_.culled = f.culledCount;
     stats_.sceneQuads = static_cast<int>(f.sceneQuads.quadCount());
     stats_.uiQuads = static_cast<int>(f.uiQuads.quadCount());
@@ -28,6 +26,12 @@ bool NullRenderer::DrawToImage(const FrameData& frame, std::vector<std::uint8_t>
     rgb.clear();
     error = "the null renderer draws no pictures (run with a window or the offscreen video driver)";
     return false;
+}
+
+bool SameBatch(const MeshDraw& a, const MeshDraw& b) {
+    const SurfaceParams &x = a.surface, &y = b.surface;
+    if (a.mesh != b.mesh || x.shader != y.shader || x.mainTexture != y.mainTexture) return false;
+    return !x.mainTexture || (x.textureTint == y.textureTint && x.atlasRect == y.atlasRect);
 }
 
 void QuadList::Add(const QuadVertex (&quad)[4], const Texture* texture, bool additive) {

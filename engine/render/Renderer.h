@@ -17,6 +17,8 @@ struct RenderStats {
     std::uint64_t images = 0;  ///< off-screen pictures (screenshots)
     int meshDraws = 0;         ///< opaque and transparent meshes after culling
     int outlineDraws = 0;
+    /// Instanced calls that draw them: opaque, outline and transparent batches.
+    int meshBatches = 0;
     int transparentDraws = 0;
     int culled = 0;
     int sceneQuads = 0;
@@ -27,6 +29,12 @@ struct RenderStats {
     int textMeshes = 0;
     int uiGraphics = 0;
     bool skyDrawn = false;
+    /// Draw calls the backend issued for the last frame and the triangles they drew (outlines
+    /// and every instance included); zero for the null backend, which draws nothing.
+    int drawCalls = 0;
+    std::int64_t triangles = 0;
+    /// Samples per pixel of the last frame's 3D scene; 0 when it was not multisampled.
+    int samples = 0;
 };
 
 class Renderer {

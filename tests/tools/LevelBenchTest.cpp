@@ -68,11 +68,7 @@ TEST_F(LevelBenchTest, PlaysTheLevelWithTheMostObjects) {
 }
 
 TEST_F(LevelBenchTest, StopsWhenTheLevelLeavesItsScene) {
-    assets.Write("build.json", R"({"scenes": ["Level", "Idle Part"], "layers": {"8": "Ground"}})");
-    assets.Write("scenes/Idle Part.json", R"({"objects": []})");
-    assets.Edit("scenes/Level.json", [](Json& j) {
-        j["objects"].push_back({{"name", "Done"}, {"components", {{{"type", "SceneSwitchOnStart"}, {"OpenIdle", true}, {"delay", 0.5}}}}});
-    });
+    LeaveTheLevelForIdle(assets);
     const std::vector<bench::KindResult> results = bench::RunLevelBench(options);
     const bench::KindResult& played = Kind(results, "BabyRaise");
     EXPECT_EQ(played.end, "completed (to 'Idle Part')");

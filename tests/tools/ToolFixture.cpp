@@ -120,6 +120,14 @@ void WriteOneLevelProject(const TempAssets& assets, float levelZ) {
       {"name": "Carrot", "position": [1, 0, 20], "components": [{"type": "TestSpawner", "item": "Carrot"}]}]}})");
 }
 
+void LeaveTheLevelForIdle(const TempAssets& assets) {
+    assets.Write("build.json", R"({"scenes": ["Level", "Idle Part"], "layers": {"8": "Ground"}})");
+    assets.Write("scenes/Idle Part.json", R"({"objects": []})");
+    assets.Edit("scenes/Level.json", [](Json& j) {
+        j["objects"].push_back({{"name", "Done"}, {"components", {{{"type", "SceneSwitchOnStart"}, {"OpenIdle", true}, {"delay", 0.5}}}}});
+    });
+}
+
 Json* FindNamed(Json& objects, const std::string& name) {
     if (objects.is_object()) {
         if (objects.value("name", "") == name) return &objects;

@@ -42,6 +42,8 @@ private:
 /// it, and its track "Tracks/T1" holding a ground piece, a finish line 90 units in and a spawner
 /// naming the catalogue's Carrot.
 void WriteOneLevelProject(const TempAssets& assets, float levelZ = 0.0f);
+/// Adds an "Idle Part" scene to that project and has its level open it half a second in.
+void LeaveTheLevelForIdle(const TempAssets& assets);
 
 /// The first object named `name` among `objects` and their children (a scene's or a track's).
 Json* FindNamed(Json& objects, const std::string& name);

@@ -78,6 +78,82 @@ TEST_F(GlRenderTest, AnOverrideRecoloursOnlyItsRenderer) {
     EXPECT_EQ(shared->color, glm::vec4(1.0f));
 }
 
+TEST_F(GlRenderTest, RenderersOfOneMaterialDrawInOneCallEachInItsOwnColourAndSize) {
+    const MaterialRef shared = Flat({1, 1, 1, 1});
+    const glm::vec4 colours[3] = {{0.9f, 0.1f, 0.1f, 1}, {0.1f, 0.8f, 0.2f, 1}, {0.2f, 0.3f, 0.9f, 1}};
+    for (int i = 0; i < 3; ++i) {
+        MeshRenderer* box = Box({-1.2f + 1.2f * static_cast<float>(i), 0, 0}, shared);
+        box->SetColor("_Color", colours[i]);
+        box->size = glm::vec3(i == 1 ? 1.2f : 0.5f);
+    }
+    const Picture p = Draw();
+    const RenderStats& stats = render().renderer()->stats();
+    EXPECT_EQ(stats.meshBatches, 1);
+    EXPECT_EQ(stats.drawCalls, 2) << "the sky and one instanced call";
+    EXPECT_EQ(stats.triangles, 1 + 3 * 12);
+    // 1.2 units from the middle are 0.32 of the picture's width; half a unit up is 0.075 of its height.
+    ExpectColor(p.AtFraction(0.5f - 0.32f, 0.5f), colours[0], 0.02f, "left box");
+    ExpectColor(p.AtFraction(0.5f, 0.5f), colours[1], 0.02f, "middle box");
+    ExpectColor(p.AtFraction(0.5f + 0.32f, 0.5f), colours[2], 0.02f, "right box");
+    ExpectColor(p.AtFraction(0.5f, 0.425f), colours[1], 0.02f, "inside the big box");
+    ExpectColor(p.AtFraction(0.5f + 0.32f, 0.425f), kSkyColor, 0.03f, "above a small box");
+    EXPECT_EQ(shared->color, glm::vec4(1.0f));
+}
+
+TEST_F(GlRenderTest, OneBatchMirrorsTheSkyOnlyInItsReflectiveInstances) {
+    auto grey = std::make_shared<Material>();
+    grey->color = {0.4f, 0.4f, 0.4f, 1};
+    Box({-1.2f, 0, 0}, grey);
+    Box({1.2f, 0, 0}, grey)->SetColor("_ReflectColor", {1, 1, 1, 1});
+    const Picture p = Draw();
+    EXPECT_EQ(render().renderer()->stats().meshBatches, 1);
+    const glm::vec3 plain = p.AtFraction(0.5f - 0.32f, 0.5f), mirror = p.AtFraction(0.5f + 0.32f, 0.5f);
+    EXPECT_GT(mirror.z, plain.z + 0.2f) << "the reflective box takes the sky's blue";
+    EXPECT_NEAR(plain.x, plain.z, 0.05f) << "the plain one stays grey";
+}
+
+TEST_F(GlRenderTest, ASoftwareGlGetsNoMultisamplingUnlessAskedFor) {
+    Box({0, 0, 0}, Flat({1, 1, 1, 1}));
+    auto* gl = static_cast<GlRenderer*>(render().renderer());
+    render().settings.qualityLevel = 2;
+    Draw();
+    EXPECT_EQ(gl->stats().samples, gl->softwareGl() ? 0 : 4) << gl->rendererName();
+    render().settings.antialiasing = Antialiasing::On;
+    const Picture smoothed = Draw();
+    EXPECT_EQ(gl->stats().samples, 4) << gl->rendererName();
+    ExpectColor(smoothed.AtFraction(0.5f, 0.5f), {1, 1, 1, 1}, 0.02f, "the box, multisampled");
+    render().settings.antialiasing = Antialiasing::Off;
+    Draw();
+    EXPECT_EQ(gl->stats().samples, 0);
+}
+
+TEST(GlRendererChoices, SoftwareGlsAreKnownByTheirRendererString) {
+    const std::pair<const char*, bool> cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero) (0x0000C0DE)), SwiftShader driver)", true},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"NVIDIA GeForce RTX 3060/PCIe/SSE2", false},
+        {"", false},
+    };
+    for (const auto& [name, software] : cases) EXPECT_EQ(GlRenderer::IsSoftwareGl(name), software) << name;
+}
+
+TEST(GlRendererChoices, MultisamplingFollowsQualityAntialiasingAndTheGl) {
+    struct Case {
+        int quality;
+        Antialiasing antialiasing;
+        bool software;
+        int samples;
+    } cases[] = {
+        {2, Antialiasing::Auto, false, 4}, {2, Antialiasing::Auto, true, 0}, {2, Antialiasing::On, true, 4},
+        {2, Antialiasing::Off, false, 0},  {1, Antialiasing::On, false, 0},  {0, Antialiasing::Auto, false, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GlRenderer::SceneSamples(c.quality, c.antialiasing, c.software), c.samples)
+            << "quality " << c.quality << ", antialiasing " << static_cast<int>(c.antialiasing) << ", software " << c.software;
+}
+
 TEST_F(GlRenderTest, FogFadesFarObjectsIntoItsColour) {
     const glm::vec4 fog(0.95f, 0.8f, 0.9f, 1.0f);
     render().settings.fogColor = fog;

@@ -1,5 +1,7 @@
 // Generated meshes: closed where they should be, outward facing, unit normals, sane indices and
 // bounds, and the cache's sharing rules.
+#include <cmath>
+#include <limits>
 #include <map>
 #include <tuple>
 
@@ -90,6 +92,31 @@ TEST_P(PrimitiveTest, IsWellFormed) {
     }
 }
 
+TEST_P(PrimitiveTest, LiesWithinItsHalfExtents) {
+    const PrimitiveCase& c = GetParam();
+    const glm::vec3 half = c.shape.HalfExtents();
+    for (const MeshVertex& v : BuildMesh(c.shape).vertices)
+        ASSERT_TRUE(glm::all(glm::lessThanEqual(glm::abs(v.position), half + 1e-4f)))
+            << "a vertex at " << v.position.x << " " << v.position.y << " " << v.position.z << " lies outside the bounds used for culling";
+}
+
+TEST_P(PrimitiveTest, ItsUnitShapeStretchedIsTheSameMesh) {
+    const PrimitiveCase& c = GetParam();
+    glm::vec3 scale;
+    const MeshShape unit = UnitShape(c.shape, scale);
+    const MeshData own = BuildMesh(c.shape), shared = BuildMesh(unit);
+    ASSERT_EQ(own.vertices.size(), shared.vertices.size());
+    ASSERT_EQ(own.indices, shared.indices);
+    // Normals go through the inverse transpose of the stretch, as the vertex shader takes them.
+    const glm::vec3 normalScale = 1.0f / scale;
+    for (std::size_t i = 0; i < own.vertices.size(); ++i) {
+        const MeshVertex &a = own.vertices[i], &b = shared.vertices[i];
+        ASSERT_LT(glm::length(a.position - b.position * scale), 1e-4f) << "vertex " << i;
+        ASSERT_LT(glm::length(a.normal - glm::normalize(b.normal * normalScale)), 1e-3f) << "normal " << i;
+        ASSERT_LT(glm::length(a.uv - b.uv), 1e-5f) << "uv " << i;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Primitives, PrimitiveTest, ::testing::ValuesIn(kPrimitives),
                          [](const ::testing::TestParamInfo<PrimitiveCase>& param) {
                              std::string n = param.param.name;
@@ -112,6 +139,57 @@ TEST(MeshCacheTest, SharesEqualShapesAndIgnoresUnusedFields) {
     EXPECT_NE(&cache.Get(biggerSphere), &a);
     EXPECT_NE(cache.Get(box).id, a.id);
     EXPECT_EQ(cache.size(), 3u);
+}
+
+TEST(MeshDetailTest, FewerSegmentsStayWithinHalfAPixelOfTheCircle) {
+    int previous = 0;
+    for (float pixels = 0.05f; pixels < 2000.0f; pixels *= 1.1f) {
+        const int n = SegmentsForRadius(pixels, 24);
+        ASSERT_GE(n, 4);
+        ASSERT_LE(n, 24);
+        ASSERT_GE(n, previous) << "bigger on screen never gets fewer segments";
+        if (n < 24) {
+            ASSERT_LE(pixels * (1.0f - std::cos(3.14159265f / static_cast<float>(n))), 0.5f + 1e-4f)
+                << n << " segments draw a circle of " << pixels << " px too coarsely";
+        }
+        previous = n;
+    }
+    EXPECT_EQ(SegmentsForRadius(1e6f, 24), 24);
+    EXPECT_EQ(SegmentsForRadius(1e6f, 10), 10) << "never more than the quality's count";
+}
+
+TEST(MeshDetailTest, TheDrawnShapeFollowsQualityAndSizeOnScreen) {
+    const float full = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        MeshShape shape;
+        int quality;
+        float pixelsPerUnit;
+        PrimitiveType type;
+        int segments;
+    } cases[] = {
+        {"sphere at quality 2", Shape(PrimitiveType::Sphere), 2, full, PrimitiveType::Sphere, 24},
+        {"sphere at quality 0", Shape(PrimitiveType::Sphere), 0, full, PrimitiveType::Sphere, 12},
+        {"torus at quality 1", Shape(PrimitiveType::Torus), 1, full, PrimitiveType::Torus, 24},
+        {"rounded box at quality 2", Shape(PrimitiveType::RoundedBox), 2, full, PrimitiveType::RoundedBox, 16},
+        // radius 0.5 at 4 px a unit: a circle of 2 px
+        {"small sphere", Shape(PrimitiveType::Sphere), 2, 4.0f, PrimitiveType::Sphere, 6},
+        {"small capsule", Shape(PrimitiveType::Capsule), 2, 4.0f, PrimitiveType::Capsule, 6},
+        // corners of 0.1 at 4 px a unit are under half a pixel
+        {"small rounded box", Shape(PrimitiveType::RoundedBox), 2, 4.0f, PrimitiveType::Box, 0},
+        {"counted sphere far away", Shape(PrimitiveType::Sphere, [](MeshShape& s) { s.segments = 10; }), 2, 0.5f,
+         PrimitiveType::Sphere, 10},
+        {"box", Shape(PrimitiveType::Box), 0, 0.5f, PrimitiveType::Box, 0},
+    };
+    for (const Case& c : cases) {
+        const MeshShape drawn = DetailedShape(c.shape, c.quality, c.pixelsPerUnit);
+        EXPECT_EQ(drawn.type, c.type) << c.name;
+        EXPECT_EQ(drawn.segments, c.segments) << c.name;
+    }
+    MeshShape rounded = Shape(PrimitiveType::RoundedBox, [](MeshShape& s) { s.size = {2, 1, 3}; });
+    const MeshShape plain = DetailedShape(rounded, 2, 1.0f);
+    ASSERT_EQ(plain.type, PrimitiveType::Box);
+    EXPECT_EQ(plain.size, rounded.size) << "a rounded box drawn plain keeps its size";
 }
 
 }  // namespace

@@ -81,21 +81,120 @@ TEST_F(RenderSystemTest, NoCameraDrawsNoScene) {
     EXPECT_EQ(nullRenderer->stats().meshDraws, 0);
 }
 
-TEST_F(RenderSystemTest, OpaqueDrawsGroupByMaterialAndTransparentOnesGoFarToNear) {
+TEST_F(RenderSystemTest, RenderersOfOneMeshShareABatchWhateverTheirColourOrSize) {
     AddCamera("Cam");
-    auto a = std::make_shared<Material>("A"), b = std::make_shared<Material>("B"), glass = std::make_shared<Material>("Glass");
-    glass->transparent = true;
-    glass->color.w = 0.5f;
-    for (int i = 0; i < 6; ++i) AddMesh("Solid", {static_cast<float>(i % 3) - 1.0f, 0, static_cast<float>(i)}, i % 2 ? a : b);
-    for (float z : {2.0f, 8.0f, 5.0f}) AddMesh("Glass", {0, 0, z}, glass);
+    auto red = std::make_shared<Material>("Red"), blue = std::make_shared<Material>("Blue");
+    red->color = {1, 0, 0, 1};
+    blue->color = {0, 0, 1, 1};
+    blue->shininess = 0.5f;
+    for (int i = 0; i < 6; ++i) {
+        MeshRenderer* box = AddMesh("Box", {static_cast<float>(i % 3) - 1.0f, 0, static_cast<float>(i)}, i % 2 ? red : blue);
+        box->size = glm::vec3(0.5f + 0.25f * static_cast<float>(i));
+        box->SetColor("_Color", {0.1f * static_cast<float>(i), 1, 0, 1});
+    }
     const FrameData& f = render().BuildFrame(100, 100);
     ASSERT_EQ(f.opaque.size(), 6u);
-    int changes = 0;
-    for (std::size_t i = 1; i < f.opaque.size(); ++i) changes += f.opaque[i].batchKey != f.opaque[i - 1].batchKey;
-    EXPECT_EQ(changes, 1) << "all draws of one material together";
-    ASSERT_EQ(f.transparent.size(), 3u);
-    EXPECT_GT(f.transparent[0].distance, f.transparent[1].distance);
-    EXPECT_GT(f.transparent[1].distance, f.transparent[2].distance);
+    ASSERT_EQ(f.opaqueBatches.size(), 1u) << "boxes of any size, colour and shine are one instanced call";
+    for (std::size_t i = 1; i < f.opaque.size(); ++i) {
+        EXPECT_EQ(f.opaque[i].mesh, f.opaque[0].mesh);
+        EXPECT_LE(f.opaque[i - 1].distance, f.opaque[i].distance) << "near to far within a batch";
+    }
+    // The shared unit box is stretched to each renderer's size by its model matrix.
+    std::vector<float> sizes;
+    for (const MeshDraw& d : f.opaque) sizes.push_back(glm::length(glm::vec3(d.model[1])));
+    std::sort(sizes.begin(), sizes.end());
+    for (std::size_t i = 0; i < sizes.size(); ++i) EXPECT_NEAR(sizes[i], 0.5f + 0.25f * static_cast<float>(i), 1e-5f);
+}
+
+TEST_F(RenderSystemTest, BatchesSplitWhereOneCallCannotVary) {
+    AddCamera("Cam");
+    auto plain = std::make_shared<Material>("Plain"), striped = std::make_shared<Material>("Striped"),
+         flat = std::make_shared<Material>("Flat");
+    striped->mainTexture = "stripes";
+    flat->shader = ShaderKind::Unlit;
+    struct Case {
+        const char* name;
+        PrimitiveType mesh;
+        MaterialRef material;
+        float z;
+    } cases[] = {
+        {"near plain box", PrimitiveType::Box, plain, 3},   {"far plain box", PrimitiveType::Box, plain, 9},
+        {"striped box", PrimitiveType::Box, striped, 5},    {"flat box", PrimitiveType::Box, flat, 6},
+        {"plain sphere", PrimitiveType::Sphere, plain, 1},  {"plain capsule", PrimitiveType::Capsule, plain, 7},
+    };
+    for (const Case& c : cases) AddMesh(c.name, {0, 0, c.z}, c.material)->mesh = c.mesh;
+    const FrameData& f = render().BuildFrame(100, 100);
+    ASSERT_EQ(f.opaque.size(), 6u);
+    ASSERT_EQ(f.opaqueBatches.size(), 5u) << "a texture, a shader or a mesh of its own each split";
+    for (std::size_t i = 1; i < f.opaqueBatches.size(); ++i)
+        EXPECT_LT(f.opaque[f.opaqueBatches[i - 1].first].distance, f.opaque[f.opaqueBatches[i].first].distance)
+            << "the batch nearest the camera is drawn first";
+    for (const MeshBatch& b : f.opaqueBatches)
+        for (std::uint32_t i = b.first + 1; i < b.first + b.count; ++i) EXPECT_TRUE(SameBatch(f.opaque[b.first], f.opaque[i]));
+    EXPECT_EQ(nullRenderer->stats().meshBatches, 0) << "counted when a frame is drawn";
+    tw.Step();
+    EXPECT_EQ(nullRenderer->stats().meshBatches, 5);
+}
+
+TEST_F(RenderSystemTest, TransparentDrawsGoFarToNearAndBatchOnlyWhereTheyFollowEachOther) {
+    AddCamera("Cam");
+    auto glass = std::make_shared<Material>("Glass"), tinted = std::make_shared<Material>("Tinted");
+    glass->transparent = tinted->transparent = true;
+    glass->color.w = 0.5f;
+    tinted->color = {1, 0, 0, 0.5f};
+    tinted->mainTexture = "dots";
+    // far to near: glass, glass, tinted, glass
+    for (auto [z, material] : {std::pair{2.0f, glass}, {8.0f, glass}, {5.0f, tinted}, {9.0f, glass}}) AddMesh("Pane", {0, 0, z}, material);
+    AddMesh("Invisible", {0, 0, 4}, glass)->SetColor("_Color", {1, 1, 1, 0});
+    const FrameData& f = render().BuildFrame(100, 100);
+    ASSERT_EQ(f.transparent.size(), 4u) << "a surface with no alpha is not drawn";
+    for (std::size_t i = 1; i < f.transparent.size(); ++i) EXPECT_GT(f.transparent[i - 1].distance, f.transparent[i].distance);
+    ASSERT_EQ(f.transparentBatches.size(), 3u);
+    EXPECT_EQ(f.transparentBatches[0].count, 2u);
+    EXPECT_EQ(f.transparentBatches[1].count, 1u);
+    EXPECT_EQ(f.transparentBatches[2].count, 1u);
+}
+
+TEST_F(RenderSystemTest, OutlinesBatchByMeshAndThoseTooThinToSeeAreLeftOut) {
+    AddCamera("Cam", {0, 0, -10});
+    auto outlined = std::make_shared<Material>("Outlined"), striped = std::make_shared<Material>("Striped");
+    outlined->outlineWidth = 0.05f;
+    striped->outlineWidth = 0.05f;
+    striped->mainTexture = "stripes";
+    AddMesh("Box", {0, 0, 0}, outlined);
+    AddMesh("Striped box", {1, 0, 0}, striped);
+    AddMesh("Sphere", {-1, 0, 0}, outlined)->mesh = PrimitiveType::Sphere;
+    AddMesh("Far box", {0, 0, 990}, outlined);  // 0.05 m a kilometre away: far under a pixel
+    const FrameData& f = render().BuildFrame(540, 960);
+    ASSERT_EQ(f.opaque.size(), 4u);
+    EXPECT_EQ(f.outlined.size(), 3u);
+    ASSERT_EQ(f.outlineBatches.size(), 2u) << "outlines are flat colour: textures do not split them";
+    for (const MeshBatch& b : f.outlineBatches)
+        for (std::uint32_t i = b.first; i < b.first + b.count; ++i)
+            EXPECT_EQ(f.opaque[f.outlined[i]].mesh, f.opaque[f.outlined[b.first]].mesh);
+
+    render().settings.qualityLevel = 0;
+    EXPECT_TRUE(render().BuildFrame(540, 960).outlined.empty()) << "quality 0 draws no outlines";
+}
+
+TEST_F(RenderSystemTest, RoundShapesFarAwayAreDrawnWithFewerSegments) {
+    AddCamera("Cam", {0, 0, -10});
+    MeshRenderer* near = AddMesh("Near ball", {0, 0, 0});
+    MeshRenderer* far = AddMesh("Far ball", {0, 0, 400});
+    MeshRenderer* counted = AddMesh("Far ball of eight sides", {4, 0, 400});
+    for (MeshRenderer* r : {near, far, counted}) r->mesh = PrimitiveType::Sphere;
+    counted->segments = 8;
+    const FrameData& f = render().BuildFrame(540, 960);
+    ASSERT_EQ(f.opaque.size(), 3u);
+    auto trianglesAt = [&f](glm::vec2 xz) {
+        for (const MeshDraw& d : f.opaque)
+            if (glm::length(glm::vec2(d.model[3].x, d.model[3].z) - xz) < 1e-3f) return d.mesh->indices.size() / 3;
+        ADD_FAILURE() << "nothing drawn at " << xz.x << " " << xz.y;
+        return std::size_t{0};
+    };
+    EXPECT_EQ(trianglesAt({0, 0}), near->meshData(2).indices.size() / 3) << "full detail up close";
+    EXPECT_LT(trianglesAt({0, 400}) * 8, trianglesAt({0, 0})) << "a ball a few pixels wide needs few triangles";
+    EXPECT_EQ(trianglesAt({4, 400}), counted->meshData(2).indices.size() / 3) << "a segment count set in the data is kept";
 }
 
 TEST_F(RenderSystemTest, TheScreenShowsTheLatestCameraOfTheHighestDepth) {

@@ -1,5 +1,6 @@
-// Every program of the GL backend builds from one source in both dialects: GLSL 3.30 core on the
-// desktop and GLSL ES 3.00 for WebGL 2 in the browser (here on an OpenGL ES 3.0 context).
+// Every program of the GL backend, each mesh variant included, builds from one source in both
+// dialects: GLSL 3.30 core on the desktop and GLSL ES 3.00 for WebGL 2 in the browser (here on an
+// OpenGL ES 3.0 context).
 #include <SDL2/SDL.h>
 
 #include "engine/render/GlShaders.h"
@@ -21,6 +22,14 @@ void ExpectEveryProgramBuilds(ShaderDialect dialect) {
         std::string error;
         const GLuint program = gl::BuildProgram(p.vertex, p.fragment, p.name, error, dialect);
         EXPECT_NE(program, 0u) << error;
+        if (program) glDeleteProgram(program);
+    }
+    const std::vector<unsigned> variants = gl::MeshVariants();
+    EXPECT_GT(variants.size(), 10u);
+    for (unsigned v : variants) {
+        std::string error;
+        const GLuint program = gl::BuildProgram(gl::kMeshVertex, gl::kMeshFragment, "mesh", error, dialect, gl::MeshVariantDefines(v));
+        EXPECT_NE(program, 0u) << "variant " << v << ": " << error;
         if (program) glDeleteProgram(program);
     }
 }
@@ -82,6 +91,22 @@ TEST(ShaderDialects, EveryProgramBuildsAsGlslEs300ForTheBrowser) {
     const GLuint strict = gl::BuildProgram(gl::kSkyVertex, kDesktopOnlyFragment, "desktop-only", error, ShaderDialect::Essl300);
     EXPECT_EQ(strict, 0u) << "an implicit int-to-float conversion compiled as GLSL ES 3.00";
     EXPECT_NE(error.find("desktop-only fragment shader"), std::string::npos) << error;
+}
+
+TEST(MeshVariants, DropWhatDoesNotApplyAndDefineTheRest) {
+    using namespace gl;
+    EXPECT_EQ(MeshVariant(kMeshOutline | kMeshTexture | kMeshReflect | kMeshFog), kMeshOutline | kMeshFog)
+        << "an outline is its colour and the fog";
+    EXPECT_EQ(MeshVariant(kMeshUnlit | kMeshHighlights | kMeshSpecular | kMeshTexture), kMeshUnlit | kMeshTexture)
+        << "unlit surfaces get no light";
+    EXPECT_EQ(MeshVariant(kMeshSpecular | kMeshReflect), kMeshReflect) << "no shine without the highlights of quality 1";
+    EXPECT_EQ(MeshVariant(kMeshHighlights | kMeshSpecular), kMeshHighlights | kMeshSpecular);
+    const std::string defines = MeshVariantDefines(kMeshTexture | kMeshReflect);
+    EXPECT_NE(defines.find("#define TEXTURE\n"), std::string::npos) << defines;
+    EXPECT_NE(defines.find("#define REFLECT\n"), std::string::npos) << defines;
+    EXPECT_NE(defines.find("#define NO_FOG\n"), std::string::npos) << defines;
+    EXPECT_EQ(MeshVariantDefines(kMeshFog).find("NO_FOG"), std::string::npos);
+    for (unsigned v : MeshVariants()) EXPECT_EQ(MeshVariant(v), v);
 }
 
 }  // namespace

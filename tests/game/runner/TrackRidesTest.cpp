@@ -260,6 +260,22 @@ INSTANTIATE_TEST_SUITE_P(
                       StealCase{"a bad item on the left", ItemType::Bad, -1.0f, false, "PickL", 0.4f, 12.0f},
                       StealCase{"a bad item while the baby flies", ItemType::Bad, 1.0f, true, nullptr, 0.4f, 10.0f}));
 
+TEST_F(RideTest, TheBagSwellsWithEveryStolenItemUpToHalfAsBigAgain) {
+    Open(LevelType::SnatchRun);
+    Run();
+    std::vector<float> sizes;
+    for (int i = 0; i < 8; ++i) {
+        engine::GameObject* item = tw.Create("Toy");
+        item->transform().SetPosition(player->transform().position() + glm::vec3(1.0f, 1.0f, 2.0f));
+        player->DoStealItem(item, ItemType::Good);
+        tw.RunSeconds(1.4f);  // the hop, and the bulge settling
+        sizes.push_back(bag->transform().localScale().x);
+    }
+    EXPECT_NEAR(sizes[0], 1.08f, 1e-3f) << "the first item shows in the bag";
+    for (std::size_t i = 1; i < sizes.size(); ++i) EXPECT_GE(sizes[i], sizes[i - 1]) << i;
+    EXPECT_NEAR(sizes.back(), 1.5f, 1e-3f) << "a full bag stops growing";
+}
+
 TEST_F(RideTest, CaughtStealingSheStopsTheBabyCriesTheCrowdStopsAndTheLevelFails) {
     Open(LevelType::SnatchRun);
     auto* crowd = tw.Create("Crowd")->AddComponent<FakeCrowd>();

@@ -1,5 +1,7 @@
 // Civilians on the track: what the touch takes and who chases, how a chaser runs, catches her,
 // keeps to the lane and gives up.
+#include <algorithm>
+
 #include "engine/physics/Physics.h"
 #include "tests/game/levels/snatch/SnatchFixture.h"
 
@@ -45,12 +47,17 @@ TEST_P(TouchTest, ATouchTakesWhatTheCivilianHoldsAndHalfASecondLaterItChases) {
         EXPECT_EQ(Effects().size(), c.takesItem ? 1u : 0u) << "a poof where the item was";
         EXPECT_TRUE(Chasers().empty()) << "not a chaser yet";
         EXPECT_FALSE(civilian->canFollow);
+        EXPECT_FALSE(Shown(civilian->emoji));
+        const bool bumpHeard = std::find(sounds.begin(), sounds.end(), "Curse3 0.5") != sounds.end();
+        EXPECT_EQ(bumpHeard, !c.takesItem) << "a touch that takes nothing is still heard";
 
         Wait(0.52f);  // and a frame for the animation to take the trigger
         EXPECT_EQ(Chasers(), std::vector<std::string>{"Civilian"});
         EXPECT_TRUE(civilian->canFollow);
         EXPECT_EQ(State(*civilian), "Run");
         EXPECT_TRUE(Shown(civilian->Trail));
+        EXPECT_TRUE(Shown(civilian->emoji)) << "the turn to chase shows on its face";
+        EXPECT_NE(std::find(sounds.begin(), sounds.end(), "Curse2 0.7"), sounds.end()) << "and is heard";
         EXPECT_NEAR(Fill(), c.takesItem ? 0.6f : 0.5f, 1e-4f) << "a stolen item is a good one";
         EXPECT_NEAR(civilian->speed, player->ForwordSpeed, 1.0f);
         EXPECT_TRUE(civilian->offset.x == -1.0f || civilian->offset.x == 0.0f) << civilian->offset.x;
