@@ -186,6 +186,8 @@ void GameManager::RestartOnFail() {
 void GameManager::LvlComplete(float delayTime) {
     GameData::SetCoins(SaturatingAdd(GameData::Coins(), TempTotalCash));
     if (coinGenerator) coinGenerator->Generate(nullptr, -1);
+    float wait = delayTime;
+    LevelCompleted.Invoke(TempTotalCash, wait);
     Delay(
         [] {
             PlayCue(SoundType::Win);
@@ -197,7 +199,7 @@ void GameManager::LvlComplete(float delayTime) {
             GameData::SetVisibleLevelId(SaturatingAdd(GameData::VisibleLevelId(), 1));
             SceneHandler::SwitchScene(true);
         },
-        delayTime);
+        wait);
 }
 
 void GameManager::OnFinishLine() {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -141,6 +142,9 @@ public:
     /// Success: pays the level's coins now; after `delayTime` seconds reports, advances the
     /// counters and opens the idle scene.
     void LvlComplete(float delayTime);
+    /// Raised by LvlComplete with the coins it pays, as it pays them. A listener (the screen that
+    /// says what was earned) may lengthen the wait, in seconds, before the scene leaves.
+    engine::Event<int, float&> LevelCompleted;
     /// The finish line was reached: hands over to the ending of levelType.
     void OnFinishLine();
     /// A drunk trigger on the track: the view wobbles up over 1 s, holds until 3 s after the

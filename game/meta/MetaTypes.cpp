@@ -6,6 +6,7 @@
 #include "game/meta/ChestRoomEntry.h"
 #include "game/meta/CoinsGenerator.h"
 #include "game/meta/KeyBar.h"
+#include "game/meta/LevelCompletePanel.h"
 #include "game/meta/LevelHud.h"
 #include "game/meta/MoveCoins.h"
 #include "game/meta/UIUpdate.h"
@@ -33,6 +34,7 @@ void RegisterMetaTypes() {
         engine::RegisterComponent<IncomeUpgrade>("IncomeUpgrade");
         engine::RegisterComponent<MagnetUpgrade>("MagnetUpgrade");
         engine::RegisterComponent<ChestRoomEntry>("ChestRoomEntry");
+        engine::RegisterComponent<LevelCompletePanel>("LevelCompletePanel");
         return true;
     }();
     (void)done;

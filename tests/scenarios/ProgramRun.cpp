@@ -31,11 +31,10 @@ int ProgramRun::StoredInt(const std::string& key, int fallback) const {
     return engine::SqliteStore::Open(dataDir)->GetInt(key, fallback);
 }
 
-ProgramRun RunProgram(const std::string& folder, std::vector<std::string> args,
-                      const std::function<void(engine::World&)>& onStart, const BotOptions& bot) {
-    ProgramRun run;
-    run.folder = std::make_shared<engine::testing::TempFolder>();
-    run.dataDir = *run.folder / folder;
+namespace {
+
+ProgramRun Run(ProgramRun run, std::vector<std::string> args, const std::function<void(engine::World&)>& onStart,
+               const BotOptions& bot) {
     args.insert(args.begin(), "game");
     args.push_back("--data-dir");
     args.push_back(run.dataDir.string());
@@ -52,6 +51,24 @@ ProgramRun RunProgram(const std::string& folder, std::vector<std::string> args,
     for (std::string line; std::getline(in, line);)
         if (!line.empty()) run.lines.push_back(nlohmann::json::parse(line, nullptr, false));
     return run;
+}
+
+}  // namespace
+
+ProgramRun RunProgram(const std::string& folder, std::vector<std::string> args,
+                      const std::function<void(engine::World&)>& onStart, const BotOptions& bot) {
+    ProgramRun run;
+    run.folder = std::make_shared<engine::testing::TempFolder>();
+    run.dataDir = *run.folder / folder;
+    return Run(std::move(run), std::move(args), onStart, bot);
+}
+
+ProgramRun RunProgramAgain(const ProgramRun& earlier, std::vector<std::string> args,
+                           const std::function<void(engine::World&)>& onStart, const BotOptions& bot) {
+    ProgramRun run;
+    run.folder = earlier.folder;
+    run.dataDir = earlier.dataDir;
+    return Run(std::move(run), std::move(args), onStart, bot);
 }
 
 }  // namespace game::testing

@@ -41,5 +41,9 @@ struct ProgramRun {
 /// before the first scene loads.
 ProgramRun RunProgram(const std::string& folder, std::vector<std::string> args,
                       const std::function<void(engine::World&)>& onStart = {}, const BotOptions& bot = {});
+/// The program started once more on what `earlier` left in its data folder, as the same player
+/// would start the game again. The analytics lines are the whole file, earlier runs' included.
+ProgramRun RunProgramAgain(const ProgramRun& earlier, std::vector<std::string> args,
+                           const std::function<void(engine::World&)>& onStart = {}, const BotOptions& bot = {});
 
 }  // namespace game::testing

@@ -73,7 +73,7 @@ TEST_F(ProjectScenesTest, TheSplashOpensTheGameSceneForTheStoredLevelNo) {
     EXPECT_TRUE(GameManager::Instance->GamePlayScreen->activeInHierarchy());
 
     GameManager::Instance->LvlComplete(0.0f);
-    tw.RunSeconds(1.2f);
+    tw.RunSeconds(2.2f);  // what was earned shows for a second, then the fade
     EXPECT_EQ(scenes().activeScene().name(), "Idle Part");
     // The player walks out through the market's exit gate.
     engine::GameObject* exit = engine::GameObject::Find("Exit");
@@ -84,8 +84,9 @@ TEST_F(ProjectScenesTest, TheSplashOpensTheGameSceneForTheStoredLevelNo) {
     EXPECT_EQ(scenes().activeScene().buildIndex(), 5) << "the idle scene leads on to the next game scene";
 }
 
-// Taps the middle of a UI object of the open scene, as a player would.
+// Taps the middle of a UI object of the open scene, as a player would: once it has popped in.
 void TapOn(engine::testing::TestWorld& tw, engine::GameObject& target) {
+    tw.RunSeconds(0.6f);
     const glm::vec2 centre = target.GetComponent<engine::RectNode>()->screenRect().center();
     engine::Input::Inject(engine::PointerEvent::Down(centre));
     tw.Step();

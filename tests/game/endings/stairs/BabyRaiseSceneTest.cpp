@@ -59,7 +59,11 @@ protected:
         finger.Release();
         tw.Step();
     }
-    void TapOn(const engine::GameObject& ui) { Tap(ui.GetComponent<engine::RectNode>()->screenRect().center()); }
+    // Controls pop in when their screen shows: a player taps them once they are there.
+    void TapOn(const engine::GameObject& ui) {
+        tw.RunSeconds(0.6f);
+        Tap(ui.GetComponent<engine::RectNode>()->screenRect().center());
+    }
 
     // Where she should be for the nearest choice ahead: the father, door or item of the kind she
     // wants; away from a hurdle in her way; otherwise where she is.
