@@ -16,25 +16,23 @@ namespace fuzz {
 // Opened as the program opens its first scene, then run for a few frames: Awake, Start and the
 // first updates see whatever the file set.
 int SceneFile(const std::uint8_t* data, std::size_t size) {
-    const std::filesystem::path& project = ScratchProject("Fuzz Scene");
-    WriteFile(project / "scenes" / "Fuzz Scene.json", data, size);
-    GameWorld game(project);
-    game.world().scenes().LoadScene("Fuzz Scene");
+    GameWorld& game = GameWorld::ForInput(data, size);
+    game.world().scenes().LoadScene(GameWorld::kScene);
     game.Step(3);
+    game.Clear();
     return 0;
 }
 
 // Loaded by path and copied under a level object, as a level's track content is when the level
 // is chosen; templates load the same way.
 int ResourceFile(const std::uint8_t* data, std::size_t size) {
-    const std::filesystem::path& project = ScratchProject("Fuzz Resource");
-    WriteFile(project / "resources" / "Fuzz" / "Content.json", data, size);
-    GameWorld game(project);
+    GameWorld& game = GameWorld::ForInput(data, size);
     engine::GameObject* level = game.world().CreateObject("Level");
-    if (engine::GameObject* content = game.world().Module<engine::Resources>().Load("Fuzz/Content")) {
+    if (engine::GameObject* content = game.world().Module<engine::Resources>().Load(GameWorld::kResource)) {
         engine::Instantiate(*content, &level->transform());
     }
     game.Step(3);
+    game.Clear();
     return 0;
 }
 

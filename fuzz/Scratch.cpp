@@ -1,15 +1,13 @@
-// The scratch folder and the project copy the scene and resource targets load from.
+// The scratch folder of the targets that read files.
 #include "fuzz/Scratch.h"
 
 #include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
-#include <map>
 #include <string>
 #include <system_error>
 
-#include <nlohmann/json.hpp>
 
 #include "engine/data/Project.h"
 
@@ -55,25 +53,5 @@ void WriteFile(const fs::path& file, std::string_view text) {
 }
 
 fs::path RealAssets() { return fs::absolute(engine::DefaultAssetsRoot()); }
-
-const fs::path& ScratchProject(std::string_view extraScene) {
-    static std::map<std::string, fs::path, std::less<>> made;
-    if (auto it = made.find(extraScene); it != made.end()) return it->second;
-
-    const fs::path assets = RealAssets();
-    const fs::path root = ScratchFolder() / ("project-" + std::string(extraScene));
-    std::error_code ec;
-    fs::create_directories(root / "scenes", ec);
-    fs::create_directories(root / "resources", ec);
-    for (const auto& entry : fs::directory_iterator(assets / "resources", ec))
-        fs::create_symlink(entry.path(), root / "resources" / entry.path().filename(), ec);
-
-    std::ifstream in(assets / "build.json");
-    nlohmann::json build = nlohmann::json::parse(in, nullptr, false);
-    if (build.is_discarded() || !build.is_object()) build = nlohmann::json::object();
-    build["scenes"].push_back(std::string(extraScene));
-    WriteFile(root / "build.json", build.dump());
-    return made.emplace(std::string(extraScene), root).first->second;
-}
 
 }  // namespace fuzz

@@ -1,5 +1,5 @@
-// A private scratch folder for the targets' files, in memory when /dev/shm exists: the readers
-// take paths, and a disk write per input would slow fuzzing down a hundredfold.
+// A private scratch folder for the files of the targets whose readers take paths (the build list,
+// the save), in memory when /dev/shm exists: a disk write per input would slow fuzzing down.
 #pragma once
 
 #include <cstddef>
@@ -18,10 +18,5 @@ void WriteFile(const std::filesystem::path& file, std::string_view text);
 
 /// The source tree's assets folder (or $GAME_ASSETS), the origin of every seed.
 std::filesystem::path RealAssets();
-
-/// A project folder inside the scratch folder that looks like assets/: the real build list with
-/// `extraScene` appended, the real resources reachable through links, and empty scenes/.
-/// Made once per name.
-const std::filesystem::path& ScratchProject(std::string_view extraScene);
 
 }  // namespace fuzz

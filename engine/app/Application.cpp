@@ -115,6 +115,11 @@ bool OpenWindow(World& world, const Options& options, std::unique_ptr<Window>& w
         return false;
     }
     Log::Info(Concat("drawing with OpenGL ", window->glVersion(), window->offscreen() ? " (offscreen)" : ""));
+    if (window->offscreen() && !options.headless) {
+        Log::Warning("no display here: the game runs, but its window is drawn offscreen and shows nowhere. Stop it"
+                     " with Ctrl+C; to see it, take a picture with --screenshot FILE (with --seconds S or --frames N),"
+                     " or give it a display with xvfb-run.");
+    }
     world.Module<RenderSystem>().SetRenderer(std::move(renderer));
     world.Module<UiInput>().SetScreenSize(window->size());
     return true;

@@ -5,9 +5,14 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "engine/audio/NullAudio.h"
@@ -49,18 +54,66 @@ std::vector<std::uint8_t> WavBytes(const AudioClip& clip) {
     return out;
 }
 
+// The sound libraries under SDL write to the process's stderr while they look for a device
+// (eight lines of ALSA errors on a machine without sound). What they write meanwhile is kept in
+// a file of its own, and given back to stderr only when it was not just the search failing.
+class StderrSetAside {
+public:
+    StderrSetAside() {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        aside_ = ::memfd_create("audio-start", MFD_CLOEXEC);
+        if (saved_ < 0 || aside_ < 0 || ::dup2(aside_, STDERR_FILENO) < 0) Close();
+    }
+    ~StderrSetAside() { Restore(); }
+    StderrSetAside(const StderrSetAside&) = delete;
+    StderrSetAside& operator=(const StderrSetAside&) = delete;
+
+    /// Puts stderr back and returns what was written meanwhile.
+    std::string Restore() {
+        std::string text;
+        if (saved_ < 0) return text;
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        char buffer[4096];
+        for (off_t at = 0;;) {
+            const ssize_t n = ::pread(aside_, buffer, sizeof buffer, at);
+            if (n <= 0) break;
+            text.append(buffer, static_cast<std::size_t>(n));
+            at += n;
+        }
+        Close();
+        return text;
+    }
+
+private:
+    void Close() {
+        if (saved_ >= 0) ::close(saved_);
+        if (aside_ >= 0) ::close(aside_);
+        saved_ = aside_ = -1;
+    }
+    int saved_ = -1;
+    int aside_ = -1;
+};
+
 }  // namespace
 
 std::unique_ptr<AudioBackend> SdlMixerAudio::OpenOrNull() {
+    StderrSetAside quiet;
+    std::string error;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Info(Concat("no audio device (", SDL_GetError(), "): sound is off"));
-        return std::make_unique<NullAudio>();
-    }
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        Log::Info(Concat("no audio device (", Mix_GetError(), "): sound is off"));
+        error = SDL_GetError();
+    } else if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        error = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    const std::string said = quiet.Restore();
+    if (!error.empty()) {
+        // One line says it all: the game plays on without sound.
+        Log::Info("no sound device; playing silent");
         return std::make_unique<NullAudio>();
     }
+    if (!said.empty()) std::fputs(said.c_str(), stderr);
     // Loops own the first channels; one-shots share the rest as a group.
     Mix_AllocateChannels(kLoopChannelCount + kOneShotChannels);
     Mix_ReserveChannels(kLoopChannelCount);

@@ -66,6 +66,8 @@ public:
     std::string ResolveName(std::string_view nameOrIndex) const;
 
     void SetSource(SceneSource source) { source_ = std::move(source); }
+    /// The source scenes are built from (LoadProject's reads assets/scenes), to wrap in another.
+    const SceneSource& source() const { return source_; }
 
     Scene& activeScene() { return *active_; }
     Scene& persistentScene() { return *persistent_; }

@@ -98,24 +98,29 @@ bool LoadProject(World& world, const std::filesystem::path& assetsRoot, std::str
         const std::string path = (scenes / (name + ".json")).string();
         std::optional<std::string> content = ReadTextFile(path, err);
         if (!content) return std::nullopt;
-        std::optional<Json> json = ParseJson(*content, path, err);
-        if (!json) return std::nullopt;
-        if (!json->is_object() || !json->contains("objects") || !(*json)["objects"].is_array()) {
-            err = path + ": a scene file holds an \"objects\" array";
-            return std::nullopt;
-        }
-        auto data = std::make_shared<Json>(std::move((*json)["objects"]));
-        return SceneBuilder([w, path, data](Scene& scene, std::string& buildError) {
-            ObjectReader reader(*w, path);
-            reader.Build(*data, scene);
-            if (!reader.errors().empty()) {
-                buildError = reader.ErrorText();
-                return false;
-            }
-            return true;
-        });
+        return SceneFromText(*w, *content, path, err);
     });
     return true;
+}
+
+std::optional<SceneBuilder> SceneFromText(World& world, const std::string& text, const std::string& path, std::string& error) {
+    std::optional<Json> json = ParseJson(text, path, error);
+    if (!json) return std::nullopt;
+    if (!json->is_object() || !json->contains("objects") || !(*json)["objects"].is_array()) {
+        error = path + ": a scene file holds an \"objects\" array";
+        return std::nullopt;
+    }
+    auto data = std::make_shared<Json>(std::move((*json)["objects"]));
+    World* w = &world;
+    return SceneBuilder([w, path, data](Scene& scene, std::string& buildError) {
+        ObjectReader reader(*w, path);
+        reader.Build(*data, scene);
+        if (!reader.errors().empty()) {
+            buildError = reader.ErrorText();
+            return false;
+        }
+        return true;
+    });
 }
 
 }  // namespace engine

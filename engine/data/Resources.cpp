@@ -47,7 +47,7 @@ GameObject* Resources::Load(std::string_view path) {
         return nullptr;
     }
     const std::filesystem::path file = root_ / (std::string(path) + ".json");
-    std::optional<std::string> text = ReadTextFile(file.string(), error);
+    std::optional<std::string> text = textSource_ ? textSource_(file, error) : ReadTextFile(file.string(), error);
     std::optional<Json> json = text ? ParseJson(*text, file.string(), error) : std::nullopt;
     if (json && (!json->is_object() || !json->contains("object"))) {
         error = file.string() + ": a resource file holds one \"object\"";
@@ -113,6 +113,15 @@ GameObject* Resources::LoadReferenced(std::string_view path) {
     GameObject* object = Load(path);
     if (object) cache_.find(path)->second.referenced = true;
     return object;
+}
+
+void Resources::Unload(std::string_view path) {
+    auto it = cache_.find(path);
+    if (it == cache_.end()) return;
+    for (const auto& r : pending_)
+        if (r->path_ == it->first) return;
+    if (GameObject* o = it->second.object.get()) world().DestroyImmediate(*o);
+    cache_.erase(it);
 }
 
 void Resources::UnloadUnused() {

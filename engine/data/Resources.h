@@ -4,8 +4,10 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,6 +66,14 @@ public:
     /// Drops cached templates that no request is waiting for and no data refers to; they load
     /// again when asked.
     void UnloadUnused();
+    /// Drops the cached template at `path` (loaded or failed) unless a request waits for it; the
+    /// next Load reads it again.
+    void Unload(std::string_view path);
+
+    /// Where Load reads a template's text: the file itself unless set (the fuzz programs serve
+    /// their input from memory). Gets the file's path; returns the text, or nullopt with `error`.
+    using TextSource = std::function<std::optional<std::string>(const std::filesystem::path& file, std::string& error)>;
+    void SetTextSource(TextSource source) { textSource_ = std::move(source); }
     std::size_t cachedCount() const { return cache_.size(); }
 
     /// Convenience over the current world's module.
@@ -81,6 +91,7 @@ private:
 
     std::filesystem::path root_;
     std::filesystem::path partsRoot_;
+    TextSource textSource_;
     std::map<std::string, Json, std::less<>> parts_;
     std::map<std::string, Entry, std::less<>> cache_;
     std::vector<std::shared_ptr<ResourceRequest>> pending_;

@@ -2,9 +2,12 @@
 // it also completes, with the counters in the save file moving on with it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
+#include "engine/audio/AudioLog.h"
 #include "tests/scenarios/ProgramRun.h"
+#include "tests/support/TempFolder.h"
 
 namespace game::testing {
 namespace {
@@ -44,6 +47,27 @@ TEST(ProgramScenario, EachRunKeepsItsDataInAFolderOfItsOwn) {
     ASSERT_EQ(second.exitCode, 0);
     EXPECT_NE(first.dataDir, second.dataDir);
     EXPECT_TRUE(std::filesystem::exists(first.dataDir / "save.db")) << "the first run's save is still its own";
+}
+
+// `--audio-log`: what the run would have sounded like, on a machine with no sound at all; a log
+// that cannot be written stops the run before it starts.
+TEST(ProgramScenario, TheAudioLogListsWhatTheRunPlayedAndAnUnwritableOneIsRefused) {
+    const engine::testing::TempFolder folder;
+    const ProgramRun run = RunProgram("audio", {"--headless", "--autoplay", "--scene", "Game 1", "--seconds", "12", "--seed",
+                                                "1", "--audio-log", (folder / "sound.tsv").string()});
+    ASSERT_EQ(run.exitCode, 0);
+    const std::vector<engine::CuePlayed> cues = engine::AudioLog::Read(folder / "sound.tsv");
+    ASSERT_FALSE(cues.empty());
+    EXPECT_EQ(cues.front().kind, engine::CuePlayed::Kind::LoopStart) << "the music starts first";
+    EXPECT_EQ(cues.front().clip, "Music");
+    const bool picked = std::any_of(cues.begin(), cues.end(), [](const engine::CuePlayed& c) {
+        return c.kind == engine::CuePlayed::Kind::OneShot && c.time > 0.5;
+    });
+    EXPECT_TRUE(picked) << "twelve seconds of a level hold a pick";
+
+    const ProgramRun refused =
+        RunProgram("audio-refused", {"--headless", "--frames", "2", "--audio-log", (folder / "nowhere" / "sound.tsv").string()});
+    EXPECT_EQ(refused.exitCode, 2);
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "game/meter/GatesHandler.h"
 #include "game/meter/Pickable.h"
 #include "tests/scenarios/Session.h"
+#include "tests/support/TempFolder.h"
 
 namespace game::testing {
 namespace {
@@ -77,7 +78,8 @@ protected:
     // Plays `scene`'s first level to its end; the touches and endings it saw, and the cues heard.
     void Play(const std::string& scene, BotPolicy policy) {
         touches.clear();
-        const std::filesystem::path logPath = std::filesystem::temp_directory_path() / "sound-cue-test.tsv";
+        const engine::testing::TempFolder folder;
+        const std::filesystem::path logPath = folder / "sound.tsv";
         Session s(policy, 1);
         engine::AudioLog log(s.world().Module<engine::Audio>(), logPath);
         ASSERT_TRUE(log.ok()) << log.error();
@@ -105,7 +107,6 @@ protected:
             120.0f);
         ASSERT_TRUE(ended) << s.Trace();
         cues = engine::AudioLog::Read(logPath);
-        std::filesystem::remove(logPath);
     }
 
     // Touches with no one-shot from the frame of the touch to a few frames after it.

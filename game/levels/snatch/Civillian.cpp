@@ -108,7 +108,7 @@ void Civillian::OnPlayerSteal() {
         [this] {
             if (anim) anim->SetTrigger("Run");
             Show(Trail, true);
-            TellTheChase();
+            if (!canFollow) TellTheChase();  // a chaser touched again is chasing already
             if (CrowdManager* crowd = snatch::Crowd()) crowd->Remove_Add_Last(this);
         },
         kChaseDelay);

@@ -7,6 +7,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioLog.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestWorld.h"
 
 namespace engine {
@@ -14,15 +15,10 @@ namespace {
 
 class AudioLogTest : public ::testing::Test {
 protected:
-    AudioLogTest() {
-        path = std::filesystem::temp_directory_path() /
-               ("audio-log-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".tsv");
-    }
-    ~AudioLogTest() override { std::filesystem::remove(path); }
-
+    testing::TempFolder folder;
+    std::filesystem::path path = folder / "sound.tsv";
     testing::TestWorld test;
     Audio& audio = test.world().Module<Audio>();
-    std::filesystem::path path;
 };
 
 std::string Describe(const CuePlayed& c) {
@@ -77,7 +73,7 @@ TEST_F(AudioLogTest, ALineReadsBackAsTheCueItWasAndAnythingElseIsNoCue) {
 }
 
 TEST_F(AudioLogTest, ALogThatCannotBeWrittenSaysWhyAndListensToNothing) {
-    AudioLog log(audio, std::filesystem::temp_directory_path() / "no-such-folder-here" / "log.tsv");
+    AudioLog log(audio, folder / "no-such-folder-here" / "log.tsv");
     EXPECT_FALSE(log.ok());
     EXPECT_NE(log.error().find("no-such-folder-here"), std::string::npos) << log.error();
     EXPECT_EQ(audio.played.listenerCount(), 0u);

@@ -53,7 +53,7 @@ TEST(SdlMixerAudio, NoDeviceFallsBackToTheRecordingBackendWithOneNotice) {
     ASSERT_NE(backend, nullptr);
     EXPECT_EQ(backend->Name(), "null");
     EXPECT_EQ(log.messages().size(), 1u) << log.Joined();
-    EXPECT_TRUE(log.Contains("sound is off"));
+    EXPECT_TRUE(log.Contains("no sound device; playing silent")) << log.Joined();
 }
 
 }  // namespace

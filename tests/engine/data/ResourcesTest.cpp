@@ -22,6 +22,36 @@ TEST_F(ResourcesTest, LoadsOnceAndCaches) {
     EXPECT_NE(resources().Load("Tracks/Level1"), nullptr) << "loads again after unloading";
 }
 
+TEST_F(ResourcesTest, UnloadingOnePathReadsItAgainAndLeavesTheRest) {
+    WriteFile("resources/Tracks/Level1.json", R"({"object": {"name": "Track"}})");
+    WriteFile("resources/Tracks/Level2.json", R"({"object": {"name": "Other"}})");
+    GameObject* other = resources().Load("Tracks/Level2");
+    ASSERT_NE(resources().Load("Tracks/Level1"), nullptr);
+    WriteFile("resources/Tracks/Level1.json", R"({"object": {"name": "Changed"}})");
+    resources().Unload("Tracks/Level1");
+    ASSERT_NE(resources().Load("Tracks/Level1"), nullptr);
+    EXPECT_EQ(resources().Load("Tracks/Level1")->name(), "Changed");
+    EXPECT_EQ(resources().Load("Tracks/Level2"), other) << "the other stays cached";
+
+    testing::LogCapture quiet;
+    EXPECT_EQ(resources().Load("Tracks/Missing"), nullptr);
+    WriteFile("resources/Tracks/Missing.json", R"({"object": {"name": "Here now"}})");
+    resources().Unload("Tracks/Missing");
+    EXPECT_NE(resources().Load("Tracks/Missing"), nullptr) << "a failed path is tried again too";
+}
+
+TEST_F(ResourcesTest, ATextSourceServesTemplatesInsteadOfTheirFiles) {
+    std::vector<std::string> asked;
+    resources().SetTextSource([&](const std::filesystem::path& file, std::string&) -> std::optional<std::string> {
+        asked.push_back(file.filename().string());
+        return R"({"object": {"name": "From memory"}})";
+    });
+    GameObject* t = resources().Load("Nowhere/On/Disk");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->name(), "From memory");
+    EXPECT_EQ(asked, std::vector<std::string>{"Disk.json"});
+}
+
 // A scene holds only a weak reference to a template it names; a memory reclaim at the start of a
 // run used to drop it, and everything copied from it later (effects, say) came out as nothing.
 TEST_F(ResourcesTest, TemplatesThatDataNamesSurviveUnloadingAndTheRestGo) {
