@@ -15,6 +15,7 @@
 #include "engine/data/Reflection.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiInput.h"
+#include "game/core/GameData.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelType.h"
 #include "tools/LevelScan.h"
@@ -53,9 +54,49 @@ game::GameManager* Controller(engine::World& world) {
 
 bool Shown(const engine::Ref<engine::GameObject>& o) { return o && o->activeInHierarchy(); }
 
-// The first scene of the build list for every kind.
-std::map<int, std::string> ScenesByKind(const LevelBenchOptions& options) {
-    std::map<int, std::string> out;
+// Stamps the time when its slot's turn comes in the drawing phase and at the end of the frame.
+// Two of them around a slot time what that slot's modules do there.
+template <int Slot>
+class PhaseClock final : public engine::WorldModule {
+public:
+    static constexpr engine::ModuleSlot kSlot = static_cast<engine::ModuleSlot>(Slot);
+    using WorldModule::WorldModule;
+    void Render() override { render = Clock::now(); }
+    void FrameEnd() override { end = Clock::now(); }
+    Clock::time_point render, end;
+};
+constexpr int kDrawing = static_cast<int>(engine::ModuleSlot::Render);
+constexpr int kGame = static_cast<int>(engine::ModuleSlot::Game);  // the bot plays at the end of the frame here
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+struct Candidate {
+    std::string scene;
+    int level = 0;  // index in the scene's list
+    std::size_t objects = 0;
+};
+
+// A tool world with `scene` open and its level `index` chosen, as a save that has come that far.
+std::unique_ptr<engine::World> OpenLevel(const LevelBenchOptions& options, const std::string& scene, int index,
+                                         std::string& error) {
+    std::unique_ptr<engine::World> world = tools::MakeToolWorld(options.assets, options.seed, error);
+    if (!world) return nullptr;
+    game::GameData::SetLevelNo(0);
+    game::GameData::SetSubLevelNo(index);
+    game::GameData::SetVisibleSubLevelNo(index);
+    world->scenes().LoadScene(scene);
+    world->Step(options.frameSeconds);
+    if (world->fatalError()) {
+        error = *world->fatalError();
+        return nullptr;
+    }
+    return world;
+}
+
+// For every kind, the level of the build list's scenes that holds the most objects once its
+// content has loaded (a second in).
+std::map<int, Candidate> BusiestLevels(const LevelBenchOptions& options) {
+    std::map<int, Candidate> out;
     std::string error;
     std::unique_ptr<engine::World> project = tools::MakeToolWorld(options.assets, options.seed, error);
     if (!project) return out;
@@ -64,17 +105,40 @@ std::map<int, std::string> ScenesByKind(const LevelBenchOptions& options) {
     for (const std::string& name : scenes) {
         if (!options.scene.empty() && name != options.scene) continue;
         std::unique_ptr<engine::World> world = tools::OpenScene(options.assets, name, options.seed, error);
-        if (!world) continue;
-        if (game::GameManager* manager = Controller(*world); manager && !manager->Levels.empty())
-            out.emplace(static_cast<int>(manager->levelType), name);
+        game::GameManager* manager = world ? Controller(*world) : nullptr;
+        if (!manager || manager->Levels.empty()) continue;
+        const int kind = static_cast<int>(manager->levelType);
+        const int levels = static_cast<int>(manager->Levels.size());
+        world.reset();
+        for (int index = 0; index < levels; ++index) {
+            std::unique_ptr<engine::World> level = OpenLevel(options, name, index, error);
+            if (!level) continue;
+            for (int frame = 0; frame < 60; ++frame) level->Step(options.frameSeconds);
+            const std::size_t objects = level->objectCount();
+            auto [it, fresh] = out.try_emplace(kind, Candidate{name, index, objects});
+            if (!fresh && objects > it->second.objects) it->second = {name, index, objects};
+        }
     }
     return out;
 }
 
-void Simulate(const LevelBenchOptions& options, KindResult& result) {
+// The first drawn frame of a process bakes what every later one shares (the font's glyphs, the
+// sprite atlas), as the game does behind its splash screen: done once before anything is timed.
+void WarmUp(const LevelBenchOptions& options, const Candidate& candidate) {
+    std::string error;
+    std::unique_ptr<engine::World> world = OpenLevel(options, candidate.scene, candidate.level, error);
+    if (!world) return;
+    world->Module<engine::RenderSystem>().SetRenderer(std::make_unique<engine::NullRenderer>(engine::ScreenSize{540, 960}));
+    for (int frame = 0; frame < 2; ++frame) world->Step(options.frameSeconds);
+}
+
+void Simulate(const LevelBenchOptions& options, const Candidate& candidate, KindResult& result) {
     std::string error;
     ResetPeakMemory();
-    std::unique_ptr<engine::World> world = tools::OpenScene(options.assets, result.scene, options.seed, error);
+    result.scene = candidate.scene;
+    result.level = candidate.level + 1;
+    result.objects = candidate.objects;
+    std::unique_ptr<engine::World> world = OpenLevel(options, candidate.scene, candidate.level, error);
     if (!world) {
         result.end = "error: " + error;
         return;
@@ -83,20 +147,32 @@ void Simulate(const LevelBenchOptions& options, KindResult& result) {
     const engine::ScreenSize screen{540, 960};
     world->Module<engine::RenderSystem>().SetRenderer(std::make_unique<engine::NullRenderer>(screen));
     world->Module<engine::UiInput>().SetScreenSize(screen);
+    auto& beforeDrawing = world->Module<PhaseClock<kDrawing - 1>>();
+    auto& afterDrawing = world->Module<PhaseClock<kDrawing + 1>>();
+    auto& beforeBot = world->Module<PhaseClock<kGame - 1>>();
+    auto& afterBot = world->Module<PhaseClock<kGame + 1>>();
     const int sceneId = world->scenes().activeScene().id();
     if (options.autoplay) {
         options.autoplay(*world);
     } else {
         world->Module<engine::UiInput>().Inject(engine::PointerEvent::Down({screen.width * 0.5f, screen.height * 0.5f}));
     }
-    std::vector<double> frameMs;
+    std::vector<double> frameMs, simMs;
     frameMs.reserve(static_cast<std::size_t>(options.seconds / options.frameSeconds) + 1);
+    simMs.reserve(frameMs.capacity());
+    double drawTotal = 0, botTotal = 0;
     const double startTime = world->time().time;
     result.end = "time limit";
     while (world->time().time - startTime + 1e-9 < options.seconds) {
         const Clock::time_point t0 = Clock::now();
         world->Step(options.frameSeconds);
-        frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        const double whole = Ms(Clock::now() - t0);
+        const double bot = Ms(afterBot.end - beforeBot.end);
+        const double draw = Ms(afterDrawing.render - beforeDrawing.render);
+        frameMs.push_back(whole - bot);
+        simMs.push_back(whole - bot - draw);
+        drawTotal += draw;
+        botTotal += bot;
         if (world->fatalError()) {
             result.end = "error: " + *world->fatalError();
             break;
@@ -116,12 +192,18 @@ void Simulate(const LevelBenchOptions& options, KindResult& result) {
     result.gameSeconds = world->time().time - startTime;
     for (double ms : frameMs) result.wallSeconds += ms / 1000.0;
     if (!frameMs.empty()) {
-        result.meanFrameMs = result.wallSeconds * 1000.0 / static_cast<double>(frameMs.size());
-        std::vector<double> sorted = frameMs;
-        const std::size_t at = std::min(sorted.size() - 1, static_cast<std::size_t>(0.99 * static_cast<double>(sorted.size())));
-        std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(at), sorted.end());
-        result.p99FrameMs = sorted[at];
-        result.maxFrameMs = *std::max_element(sorted.begin(), sorted.end());
+        const double n = static_cast<double>(frameMs.size());
+        result.meanFrameMs = result.wallSeconds * 1000.0 / n;
+        result.meanDrawMs = drawTotal / n;
+        result.meanBotMs = botTotal / n;
+        std::vector<double> sorted = simMs;
+        std::sort(sorted.begin(), sorted.end());
+        result.meanSimMs = result.meanFrameMs - result.meanDrawMs;
+        result.medianSimMs = sorted[sorted.size() / 2];
+        result.p99FrameMs = sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(0.99 * n))];
+        result.maxFrameMs = sorted.back();
+        result.slowFrames = static_cast<int>(
+            std::count_if(simMs.begin(), simMs.end(), [&](double ms) { return ms > 3.0 * result.medianSimMs; }));
     }
     world.reset();
     result.peakResidentMb = PeakMemoryMb();
@@ -137,15 +219,13 @@ std::string Fixed(double v, int digits) {
 
 std::vector<KindResult> RunLevelBench(const LevelBenchOptions& options) {
     tools::LogCollector quiet(engine::LogLevel::Error);
-    const std::map<int, std::string> scenes = ScenesByKind(options);
+    const std::map<int, Candidate> levels = BusiestLevels(options);
+    if (!levels.empty()) WarmUp(options, levels.begin()->second);
     std::vector<KindResult> results;
     for (int kind = 0; kind < kKinds; ++kind) {
         KindResult r;
         r.kind = KindName(kind);
-        if (auto it = scenes.find(kind); it != scenes.end()) {
-            r.scene = it->second;
-            Simulate(options, r);
-        }
+        if (auto it = levels.find(kind); it != levels.end()) Simulate(options, it->second, r);
         results.push_back(std::move(r));
     }
     return results;
@@ -154,21 +234,22 @@ std::vector<KindResult> RunLevelBench(const LevelBenchOptions& options) {
 std::string FormatResults(const std::vector<KindResult>& results, const LevelBenchOptions& options) {
     std::ostringstream out;
     char line[256];
-    out << "one level per kind, headless (null renderer at 540x960), frame " << Fixed(options.frameSeconds * 1000.0, 3) << " ms, at most "
-        << Fixed(options.seconds, 0) << " game s, " << (options.autoplay ? "the bot plays" : "finger held in the middle")
-        << "\n";
-    std::snprintf(line, sizeof line, "%-16s %-12s %7s %8s %9s %8s %8s %8s %8s  %s\n", "kind", "scene", "frames", "game s",
-                  "game s/s", "mean ms", "p99 ms", "max ms", "peak MB", "end");
+    out << "the busiest level per kind, headless (null renderer at 540x960), frame " << Fixed(options.frameSeconds * 1000.0, 3)
+        << " ms, at most " << Fixed(options.seconds, 0) << " game s, "
+        << (options.autoplay ? "the bot plays (its thinking left out)" : "finger held in the middle") << "\n"
+        << "frame: the whole frame; draw: its drawing phase; the rest is the frame without drawing, in microseconds\n";
+    std::snprintf(line, sizeof line, "%-16s %-13s %5s %7s %6s %8s %7s %7s %7s %7s %8s %5s %7s  %s\n", "kind", "scene", "level",
+                  "objects", "frames", "frame us", "draw us", "mean us", "median", "p99 us", "max us", ">3x", "peak MB", "end");
     out << line;
     for (const KindResult& r : results) {
         if (!r.available()) {
             std::snprintf(line, sizeof line, "%-16s not available (%s)\n", r.kind.c_str(),
                           options.scene.empty() ? "no scene of this kind in the build list" : "not this scene's kind");
         } else {
-            const double rate = r.wallSeconds > 0 ? r.gameSeconds / r.wallSeconds : 0;
-            std::snprintf(line, sizeof line, "%-16s %-12s %7d %8.1f %9.0f %8.3f %8.3f %8.2f %8.1f  %s\n", r.kind.c_str(),
-                          r.scene.c_str(), r.frames, r.gameSeconds, rate, r.meanFrameMs, r.p99FrameMs, r.maxFrameMs,
-                          r.peakResidentMb, r.end.c_str());
+            std::snprintf(line, sizeof line, "%-16s %-13s %5d %7zu %6d %8.1f %7.1f %7.1f %7.1f %7.1f %8.0f %5d %7.1f  %s\n",
+                          r.kind.c_str(), r.scene.c_str(), r.level, r.objects, r.frames, 1000 * r.meanFrameMs,
+                          1000 * r.meanDrawMs, 1000 * r.meanSimMs, 1000 * r.medianSimMs, 1000 * r.p99FrameMs,
+                          1000 * r.maxFrameMs, r.slowFrames, r.peakResidentMb, r.end.c_str());
         }
         out << line;
     }

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/core/Core.h"
+#include "engine/core/Maths.h"
 #include "engine/physics/Physics.h"
 #include "engine/tween/Tween.h"
-#include "engine/core/Maths.h"
 
 namespace bench {
 namespace {
@@ -58,7 +58,7 @@ public:
             if (!box) continue;
             const glm::vec3 ahead = lead->transform().position();
             glm::vec3 p = box->transform().position();
-            p.x = engine::SmoothDamp(p, {ahead.x, p.y, p.z}, velocities[i], kFollowTime, dt).x;
+            p.x = engine::SmoothDamp(p.x, ahead.x, velocities[i], kFollowTime, dt);
             p.y = ahead.y;
             p.z = ahead.z + kSpacing;
             box->transform().SetPosition(p);
@@ -66,7 +66,7 @@ public:
         }
     }
 
-    std::vector<glm::vec3> velocities;
+    std::vector<float> velocities;
 };
 
 // Counts what enters and gives the trigger's child a short pop.
@@ -126,7 +126,7 @@ void BuildRunnerWorkload(engine::World& world, const RunnerWorkloadSize& size, R
         engine::GameObject& box = Box(world, "Follower " + std::to_string(i), at, glm::vec3(2.0f * kHalfBox));
         box.AddComponent<engine::Rigidbody>()->isKinematic = true;
         line->boxes.emplace_back(&box);
-        line->velocities.emplace_back(0.0f);
+        line->velocities.push_back(0.0f);
     }
 }
 

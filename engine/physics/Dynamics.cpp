@@ -146,7 +146,10 @@ Dynamics::~Dynamics() {
 
 void Dynamics::SetGravity(const glm::vec3& g) {
     gravity_ = g;
-    for (BodyEntry* b : bullet_->bodies) ApplyGravity(*b);
+    for (BodyEntry* b : bullet_->bodies) {
+        ApplyGravity(*b);
+        Wake(*b);
+    }
 }
 
 void Dynamics::AddStatic(ColliderEntry& e) {
@@ -164,8 +167,27 @@ void Dynamics::AddStatic(ColliderEntry& e) {
     bullet_->statics.push_back(&e);
 }
 
+void Dynamics::WakeNear(const btCollisionObject& changed) {
+    btVector3 lo, hi;
+    changed.getCollisionShape()->getAabb(changed.getWorldTransform(), lo, hi);
+    const btVector3 pad(0.1f, 0.1f, 0.1f);
+    lo -= pad;
+    hi += pad;
+    for (BodyEntry* b : bullet_->bodies) {
+        if (b->settings.isKinematic || b->body->isActive() || b->body.get() == &changed) continue;
+        btVector3 blo, bhi;
+        b->body->getAabb(blo, bhi);
+        if (TestAabbAgainstAabb2(lo, hi, blo, bhi)) b->body->activate(true);
+    }
+}
+
+void Dynamics::Wake(BodyEntry& b) {
+    if (b.inWorld && !b.settings.isKinematic) b.body->activate(true);
+}
+
 void Dynamics::RemoveStatic(ColliderEntry& e) {
     if (!e.solid) return;
+    WakeNear(*e.solid);
     bullet_->world.removeCollisionObject(e.solid.get());
     e.solid.reset();
     std::erase(bullet_->statics, &e);
@@ -173,8 +195,12 @@ void Dynamics::RemoveStatic(ColliderEntry& e) {
 
 void Dynamics::MoveStatic(ColliderEntry& e) {
     if (!e.solid) return;
-    e.solid->setWorldTransform(btTransform(ToBt(e.rotation), ToBt(e.shape.center)));
+    const btTransform pose(ToBt(e.rotation), ToBt(e.shape.center));
+    if (pose == e.solid->getWorldTransform()) return;
+    WakeNear(*e.solid);  // what lay on it where it was
+    e.solid->setWorldTransform(pose);
     bullet_->world.updateSingleAabb(e.solid.get());
+    WakeNear(*e.solid);  // and what it moved into
 }
 
 void Dynamics::Retire(std::unique_ptr<btCollisionShape> shape) {
@@ -207,8 +233,9 @@ void Dynamics::ApplySettings(BodyEntry& b) {
     body.setAngularFactor(btVector3(free(16), free(32), free(64)));
     body.setDamping(0, 0);  // drag is applied before each step, see Step
     body.updateInertiaTensor();
-    // Sleeping bodies would not notice colliders moved or removed under them.
-    body.forceActivationState(DISABLE_DEACTIVATION);
+    // A body that comes to rest sleeps until something near it changes (see WakeNear). A kinematic
+    // one sleeps too once it stands still, or Bullet would keep waking all that touches it.
+    body.forceActivationState(ACTIVE_TAG);
     if (!s.isKinematic) {
         body.setLinearVelocity(body.getLinearVelocity() * body.getLinearFactor());
         body.setAngularVelocity(body.getAngularVelocity() * body.getAngularFactor());
@@ -222,8 +249,16 @@ void Dynamics::Place(BodyEntry& b, bool teleport) {
     b.version = t.worldVersion();
     if (!b.body) return;
     const btTransform pose(ToBt(q), ToBt(p + q * b.centerOfMass));
+    // Code that sets the same pose again moves nothing and wakes nothing.
+    if (b.inWorld && !teleport && pose == b.body->getWorldTransform()) return;
+    if (b.inWorld) WakeNear(*b.body);
     b.body->setWorldTransform(pose);
     if (teleport) b.body->setInterpolationWorldTransform(pose);
+    if (b.inWorld) {
+        WakeNear(*b.body);
+        b.body->activate(true);
+        b.moved = true;
+    }
 }
 
 void Dynamics::Ensure(BodyEntry& b) {
@@ -232,6 +267,7 @@ void Dynamics::Ensure(BodyEntry& b) {
 
 void Dynamics::Remove(BodyEntry& b) {
     if (!b.inWorld) return;
+    WakeNear(*b.body);
     bullet_->world.removeRigidBody(b.body.get());
     b.inWorld = false;
     std::erase(bullet_->bodies, &b);
@@ -316,6 +352,18 @@ void Dynamics::Step(float dt, const std::vector<std::unique_ptr<BodyEntry>>& bod
     }
 
     bullet_->world.stepSimulation(dt, 0, dt);
+
+    // Bullet never lets a kinematic body sleep, and an awake one keeps waking all it touches: one
+    // that did not move this step is put to sleep, still, until it is moved again.
+    for (const auto& b : bodies) {
+        if (!b->inWorld || !b->settings.isKinematic) continue;
+        if (!b->moved && b->body->getActivationState() != ISLAND_SLEEPING) {
+            b->body->setLinearVelocity(btVector3(0, 0, 0));
+            b->body->setAngularVelocity(btVector3(0, 0, 0));
+            b->body->forceActivationState(ISLAND_SLEEPING);
+        }
+        b->moved = false;
+    }
 
     for (const auto& b : bodies) {
         if (!b->inWorld || b->settings.isKinematic) continue;

@@ -37,6 +37,8 @@ public:
     void Place(BodyEntry& b, bool teleport);
     /// New mass, drag, gravity use or frozen axes (a change of kinematic or mass rebuilds).
     void ApplySettings(BodyEntry& b);
+    /// A dynamic body at rest sleeps; this wakes it (a push, a new velocity).
+    void Wake(BodyEntry& b);
 
     /// One step of `dt` seconds for `bodies` (registration order): drag, simulation, and the new
     /// poses of dynamic bodies written to their Transforms.
@@ -46,6 +48,8 @@ private:
     struct Bullet;
     void Rebuild(BodyEntry& b);
     void ApplyGravity(BodyEntry& b);
+    // Wakes the sleeping dynamic bodies that touch `changed`'s bounds: it moved, or goes.
+    void WakeNear(const btCollisionObject& changed);
 
     glm::vec3 gravity_;
     std::unique_ptr<Bullet> bullet_;

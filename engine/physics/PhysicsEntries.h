@@ -114,6 +114,7 @@ struct BodyEntry {
     bool inWorld = false;
     bool hasSolids = false;
     bool rebuild = true;
+    bool moved = false;            // placed since the last step
     glm::vec3 centerOfMass{0.0f};  // in the body's frame
 
     BodyEntry();

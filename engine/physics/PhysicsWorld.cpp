@@ -671,18 +671,26 @@ glm::vec3 PhysicsWorld::AngularVelocity(const Rigidbody& rb) const {
 }
 
 void PhysicsWorld::SetLinearVelocity(Rigidbody& rb, const glm::vec3& v) {
-    if (BodyEntry* b = Access::Entry(rb); Simulated(b)) b->body->setLinearVelocity(btVector3(v.x, v.y, v.z));
+    if (BodyEntry* b = Access::Entry(rb); Simulated(b)) {
+        b->body->setLinearVelocity(btVector3(v.x, v.y, v.z));
+        impl_->dynamics->Wake(*b);
+    }
 }
 
 void PhysicsWorld::SetAngularVelocity(Rigidbody& rb, const glm::vec3& w) {
-    if (BodyEntry* b = Access::Entry(rb); Simulated(b)) b->body->setAngularVelocity(btVector3(w.x, w.y, w.z));
+    if (BodyEntry* b = Access::Entry(rb); Simulated(b)) {
+        b->body->setAngularVelocity(btVector3(w.x, w.y, w.z));
+        impl_->dynamics->Wake(*b);
+    }
 }
 
 void PhysicsWorld::ApplyForce(Rigidbody& rb, const glm::vec3& force) {
-    if (BodyEntry* b = Access::Entry(rb); Simulated(b))
+    if (BodyEntry* b = Access::Entry(rb); Simulated(b)) {
         b->body->applyCentralForce(btVector3(force.x, force.y, force.z));
-    else
+        impl_->dynamics->Wake(*b);
+    } else {
         Access::PendingForce(rb) += force;
+    }
 }
 
 }  // namespace engine

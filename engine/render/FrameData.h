@@ -118,6 +118,7 @@ struct FrameData {
     std::vector<MeshBatch> transparentBatches;  // runs of `transparent`, in drawing order
     QuadList sceneQuads;                // particles, sprites, lines, 3D text (after the meshes)
     QuadList uiQuads;                   // screen pixels, drawn last, in order
+    QuadList labelQuads;                // screen pixels at the depth (z) of a world point, with the scene
     float distortion = 0.0f;
     float time = 0.0f;
     int quality = 2;

@@ -306,6 +306,12 @@ struct GlRenderer::Impl {
                      GL_STREAM_DRAW);
     }
 
+    // Screen pixels with y down onto clip space; z (normalised device depth) passes through.
+    static glm::mat4 ScreenPixelsToClip(int width, int height) {
+        return glm::mat4(glm::vec4(2.0f / width, 0, 0, 0), glm::vec4(0, -2.0f / height, 0, 0), glm::vec4(0, 0, 1, 0),
+                         glm::vec4(-1, 1, 0, 1));
+    }
+
     void DrawQuads(const QuadList& list, const glm::mat4& viewProjection, const glm::vec3& camera, const FrameData& f,
                    bool fog) {
         if (list.vertices.empty()) return;
@@ -536,6 +542,15 @@ struct GlRenderer::Impl {
             if (f.skyRamp) Bind(3, *f.skyRamp);
             DrawMeshes(f, sky, vp);
             DrawQuads(f.sceneQuads, vp, cam.position, f, true);
+            if (!f.labelQuads.vertices.empty()) {
+                // Labels over world things: screen pixels, tested against the scene's depth.
+                glEnable(GL_DEPTH_TEST);
+                glDepthFunc(GL_LEQUAL);
+                glDepthMask(GL_FALSE);
+                glDisable(GL_CULL_FACE);
+                glEnable(GL_BLEND);
+                DrawQuads(f.labelQuads, ScreenPixelsToClip(outWidth, outHeight), glm::vec3(0.0f), f, false);
+            }
             glDepthMask(GL_TRUE);
         }
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -557,10 +572,7 @@ struct GlRenderer::Impl {
 
         if (!f.uiQuads.vertices.empty()) {
             glEnable(GL_BLEND);
-            // Screen pixels with y down onto clip space.
-            const glm::mat4 ortho(glm::vec4(2.0f / outWidth, 0, 0, 0), glm::vec4(0, -2.0f / outHeight, 0, 0),
-                                  glm::vec4(0, 0, 1, 0), glm::vec4(-1, 1, 0, 1));
-            DrawQuads(f.uiQuads, ortho, glm::vec3(0.0f), f, false);
+            DrawQuads(f.uiQuads, ScreenPixelsToClip(outWidth, outHeight), glm::vec3(0.0f), f, false);
         }
         glDisable(GL_BLEND);
         glBindVertexArray(0);

@@ -117,6 +117,7 @@ const FrameData& RenderSystem::BuildFrame(int width, int height, bool includeUi)
     f.transparentBatches.clear();
     f.sceneQuads.Clear();
     f.uiQuads.Clear();
+    f.labelQuads.Clear();
     f.particleCount = f.spriteCount = f.lineCount = f.textMeshCount = f.uiGraphicCount = f.culledCount = 0;
     f.targetWidth = std::max(1, width);
     f.targetHeight = std::max(1, height);
@@ -505,7 +506,9 @@ void RenderSystem::GatherTexts(const glm::mat3& basis) {
 
 void RenderSystem::GatherUi(int width, int height) {
 #if RENDER_WITH_UI
-    frame_.uiGraphicCount = DrawCanvases(world(), frame_.uiQuads, width, height);
+    const glm::mat4 viewProjection = frame_.camera.projection * frame_.camera.view;
+    frame_.uiGraphicCount = DrawCanvases(world(), frame_.uiQuads, width, height, &frame_.labelQuads,
+                                         frame_.camera.valid ? &viewProjection : nullptr);
 #else
     (void)width;
     (void)height;

@@ -41,12 +41,21 @@ void SetUiScreenSize(World& world, ScreenSize size) {
     if (now.width != size.width || now.height != size.height) ui.SetScreenSize(size);
 }
 
-int DrawCanvases(World& world, QuadList& out, int width, int height) {
+int DrawCanvases(World& world, QuadList& ui, int width, int height, QuadList* labels, const glm::mat4* viewProjection) {
     const ScreenSize screen = world.Module<UiInput>().screenSize();
     // Canvases lay out for the screen; a picture of another size stretches that layout onto it.
     const glm::vec2 scale(static_cast<float>(width) / std::max(1, screen.width), static_cast<float>(height) / std::max(1, screen.height));
     int drawn = 0;
     for (Canvas* canvas : world.Module<UiInput>().CanvasesInDrawOrder()) {
+        const bool inWorld = canvas->atWorldPoint && labels && viewProjection;
+        float depth = 0.0f;
+        if (inWorld) {
+            const glm::vec4 clip = *viewProjection * glm::vec4(canvas->worldPoint, 1.0f);
+            if (clip.w <= 1e-4f) continue;
+            depth = std::clamp(clip.z / clip.w, -1.0f, 1.0f);
+        }
+        QuadList& out = inWorld ? *labels : ui;
+        const std::size_t firstVertex = out.vertices.size();
         const float pixelsPerUnit = canvas->scaleFactor() * scale.y;
         canvas->ForEachGraphic([&](const DrawnGraphic& g) {
             if (g.alpha <= 0.0f) return;
@@ -77,6 +86,7 @@ int DrawCanvases(World& world, QuadList& out, int width, int height) {
                 drawn += AddUiText(out, t) > 0 ? 1 : 0;
             }
         });
+        for (std::size_t v = firstVertex; v < out.vertices.size(); ++v) out.vertices[v].position.z = depth;
     }
     return drawn;
 }

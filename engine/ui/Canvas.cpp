@@ -95,7 +95,9 @@ void Canvas::OnDisable() {
 void Canvas::Reflect(TypeBuilder<Canvas>& t) {
     t.Field("referenceResolution", &Canvas::referenceResolution)
         .Field("scaleMode", &Canvas::scaleMode)
-        .Field("sortOrder", &Canvas::sortOrder);
+        .Field("sortOrder", &Canvas::sortOrder)
+        .Field("atWorldPoint", &Canvas::atWorldPoint)
+        .Field("worldPoint", &Canvas::worldPoint);
 }
 
 std::vector<Canvas*> CanvasesInDrawOrder(World& world) { return world.Module<UiInput>().CanvasesInDrawOrder(); }

@@ -51,6 +51,11 @@ public:
     CanvasScaleMode scaleMode = CanvasScaleMode::Fit;
     /// Higher draws on top and is hit first. 0 by default; equal orders go by creation, later on top.
     int sortOrder = 0;
+    /// A label over something in the world: the canvas is drawn with the scene, at the depth of
+    /// `worldPoint` (world units), so that whatever stands nearer the camera covers it; nothing
+    /// of it shows while the point is behind the camera. False by default (on top of the scene).
+    bool atWorldPoint = false;
+    glm::vec3 worldPoint{0.0f};
 
     /// Screen pixels per canvas unit.
     float scaleFactor() const;

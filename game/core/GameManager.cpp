@@ -16,6 +16,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/core/FixedTouchFieldBase.h"
 #include "game/core/GameData.h"
+#include "game/core/LevelKinds.h"
 #include "game/core/SceneHandler.h"
 #include "game/services/ParticleManager.h"
 #include "game/services/SoundManager.h"
@@ -225,49 +226,11 @@ int GameManager::CounterSlot() const {
 void GameManager::OnFinishLine() {
     SetShown(GamePlayScreen, false);
     if (Player) Player->TempStop = true;
-    switch (levelType) {
-        case LevelType::BrideMakeOver:
-        case LevelType::WeddingMakeOver:
-            if (princeEnding) princeEnding->OnStartMove();
-            if (levelType == LevelType::BrideMakeOver && brideMakeOverData && brideMakeOverData->dressUpd)
-                brideMakeOverData->dressUpd->SetPrevious();
-            break;
-        case LevelType::BabyRaise:
-        case LevelType::SnatchRun:
-        case LevelType::CareerSelection:
-        case LevelType::BabyMakeOver: {
-            if (Player) {
-                SetShown(Player->ElectricTrail, false);
-                Player->StopPlayer();
-            }
-            const bool meterDecides = levelType == LevelType::CareerSelection || levelType == LevelType::BabyMakeOver;
-            if (meterDecides && playerBar && playerBar->FillAmount() < 0.2f) {
-                LvlFailOnEnd();
-                return;
-            }
-            if (levelType == LevelType::BabyRaise && Player && Player->motherCoustume &&
-                Player->motherCoustume->index == 0) {
-                LvlFailOnEnd();
-                return;
-            }
-            Delay(
-                [this] {
-                    if (stairsEnding) stairsEnding->OnPlayerStartMove();
-                },
-                1.5f);
-            break;
-        }
-        case LevelType::RoomDecor:
-            if (Player) Player->StopPlayer();
-            if (decorEnding) decorEnding->InitEnding();
-            break;
-        case LevelType::GemStack:
-            if (gemEnding) gemEnding->StartEnding();
-            break;
-        case LevelType::CrownStack:
-            if (Player) Player->TempStop = false;
-            break;
-    }
+    if (const LevelKinds::HandOver* handOver = LevelKinds::AtFinishLine(levelType))
+        (*handOver)(*this);
+    else
+        engine::Log::Warning(engine::Concat("no ending is registered for level kind ", static_cast<int>(levelType),
+                                            "; the level stops at its finish line"));
 }
 
 void GameManager::TriggerMother(const std::string& trigger) {

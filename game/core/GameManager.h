@@ -8,7 +8,7 @@
 //   Instance, SetInstance           the registered controller of the open scene
 //   CurrentLevel                    the chosen entry of Levels (clamps SubLevelNo)
 //   startGame / LvlFail / Revive / Restart / LvlFailOnEnd / RestartOnFail / LvlComplete
-//   OnFinishLine                    the hand-over by levelType
+//   OnFinishLine                    the hand-over of levelType's ending (see LevelKinds)
 //   DrunkEffect, SpawnWind/Rain, HandleScreenShot, Delay
 #pragma once
 
@@ -150,7 +150,8 @@ public:
     /// Raised by LvlComplete with the coins it pays, as it pays them. A listener (the screen that
     /// says what was earned) may lengthen the wait, in seconds, before the scene leaves.
     engine::Event<int, float&> LevelCompleted;
-    /// The finish line was reached: hands over to the ending of levelType.
+    /// The finish line was reached: hides the gameplay screen, holds the runner and hands over to
+    /// the ending that levelType's module registered (LevelKinds).
     void OnFinishLine();
     /// A drunk trigger on the track: the view wobbles up over 1 s, holds until 3 s after the
     /// start, eases off over 1 s, and the mother walks on.

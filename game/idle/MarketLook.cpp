@@ -9,6 +9,7 @@
 #include "engine/data/Reflection.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectNode.h"
 #include "game/meta/ScreenPoint.h"
 
@@ -16,16 +17,31 @@ namespace game {
 
 // --- WorldLabel ---
 
+namespace {
+
+constexpr float kDepthAllowance = 2.0f;  // world units
+
+}  // namespace
+
 bool WorldLabel::Place() {
     engine::RectNode* node = gameObject().GetComponent<engine::RectNode>();
     const engine::GameObject* over = target.get();
     engine::Camera* camera = engine::RenderSystem::Current().screenCamera();
     if (!camera) camera = engine::Camera::main();
     if (!node || !over || !camera) return false;
-    const glm::vec3 screen = camera->WorldToScreenPoint(over->transform().position() + offset);
+    const glm::vec3 point = over->transform().position() + offset;
+    const glm::vec3 screen = camera->WorldToScreenPoint(point);
     // A point behind the camera would land mirrored on the screen.
     const bool visible = screen.z > camera->nearClipPlane;
     if (visible) PlaceAtScreenPoint(*node, glm::vec2(screen));
+    // The label takes the depth of what it labels, so a nearer stall's awning covers it. The depth
+    // is taken a little towards the camera: the label reaches over the ground in front of its pad.
+    if (engine::Canvas* canvas = node->canvas()) {
+        const glm::vec3 toCamera = camera->transform().position() - point;
+        const float distance = glm::length(toCamera);
+        canvas->atWorldPoint = true;
+        canvas->worldPoint = distance > kDepthAllowance ? point + toCamera * (kDepthAllowance / distance) : point;
+    }
     if (visible == hidden_) {
         if (!visible) shownScale_ = transform().localScale();
         transform().SetLocalScale(visible ? shownScale_ : glm::vec3(0.0f));

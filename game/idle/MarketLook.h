@@ -21,6 +21,8 @@ class Animator;
 
 namespace game {
 
+/// Keeps a screen label over a world object; the label's canvas is drawn at the object's depth,
+/// so what stands nearer the camera covers it.
 class WorldLabel : public engine::Component {
 public:
     /// The world object the node sits over.

@@ -22,6 +22,9 @@
 namespace game {
 namespace {
 
+// Ground more than this below her feet is a drop she falls down.
+constexpr float kFallDrop = 0.5f;
+
 using engine::Clamp01;
 using engine::SmoothDamp;
 
@@ -231,14 +234,12 @@ void PlayerMovement::FollowGround(float dt) {
     }
     const glm::vec3 feet = transform().position();
     engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(feet + glm::vec3(0.0f, 1.0f, 0.0f), -transform().up(),
-                                  std::numeric_limits<float>::infinity(), mask, hit))
-        return;
+    if (!FindGround(feet, mask, hit)) return;
     // She climbs quickly and sinks slowly.
     const float factor = Clamp01(hit.point.y > desireHight ? dt * 30.0f : dt * 4.0f);
     desireHight += (hit.point.y - desireHight) * factor;
 
-    if (feet.y > hit.point.y + 0.5f && canFall) {
+    if (feet.y > hit.point.y + kFallDrop && canFall) {
         Fire(PrincessAnim, "Falling");
         const engine::GameObject* babyCar = car.get();
         const engine::GameObject* babyWings = Wings.get();
@@ -246,6 +247,27 @@ void PlayerMovement::FollowGround(float dt) {
             Fire(BabyAnim, "Falling");
         canFall = false;
     }
+}
+
+// The height ray. One that finds nothing, or only ground far below, may have slipped through a
+// crack between two track pieces: a few rays a hand's width around her feet decide, and the
+// highest ground any of them finds is hers. A real drop is below all of them.
+bool PlayerMovement::FindGround(const glm::vec3& feet, unsigned mask, engine::RaycastHit& hit) const {
+    constexpr float kProbe = 0.15f;
+    const glm::vec3 down = -transform().up();
+    const glm::vec3 from = feet + glm::vec3(0.0f, 1.0f, 0.0f);
+    constexpr float kFar = std::numeric_limits<float>::infinity();
+    bool found = engine::Physics::Raycast(from, down, kFar, mask, hit);
+    if (found && feet.y <= hit.point.y + kFallDrop) return true;
+    for (const glm::vec3 offset : {glm::vec3(kProbe, 0, 0), glm::vec3(-kProbe, 0, 0), glm::vec3(0, 0, kProbe),
+                                   glm::vec3(0, 0, -kProbe)}) {
+        engine::RaycastHit probe;
+        if (engine::Physics::Raycast(from + offset, down, kFar, mask, probe) && (!found || probe.point.y > hit.point.y)) {
+            hit = probe;
+            found = true;
+        }
+    }
+    return found;
 }
 
 // The end of the mother's fall animation arms the fall detection again; the controller may be

@@ -35,6 +35,7 @@ namespace engine {
 template <class C>
 class TypeBuilder;
 class Rigidbody;
+struct RaycastHit;
 }  // namespace engine
 
 namespace game {
@@ -173,6 +174,7 @@ private:
                                engine::Ref<engine::GameObject> flames);
     void RunSlowTimer(float dt);
     void FollowGround(float dt);
+    bool FindGround(const glm::vec3& feet, unsigned mask, engine::RaycastHit& hit) const;
     void WatchFallEnd();
     CamFollow* FollowCamera() const;
 

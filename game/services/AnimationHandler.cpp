@@ -13,7 +13,7 @@ namespace game {
 namespace {
 
 constexpr float kArrowRise = 4.0f;     // canvas units
-constexpr float kPatrolWidth = 2.0f;   // world units
+constexpr float kPatrolWidth = 2.0f;   // world units, or canvas units on a canvas
 constexpr float kFillSeconds = 0.5f;
 constexpr float kFlashHoldSeconds = 0.5f;
 
@@ -100,15 +100,24 @@ void AnimationHandler::Arrow() {
     Finish(tween_, Loop);
 }
 
+// An object laid out on a canvas has no world position of its own to move: it patrols along its
+// canvas instead, in canvas units.
 void AnimationHandler::Patrol() {
+    engine::RectNode* node = rect.get();
+    const bool onCanvas = node && node->canvas();
     if (!homeTaken_) {
-        home_ = transform().position();
+        home_ = onCanvas ? glm::vec3(node->anchoredPosition, 0.0f) : transform().position();
         homeTaken_ = true;
     }
-    glm::vec3 start = transform().position();
-    start.x = home_.x;
-    transform().SetPosition(start);
-    Begin(engine::Tweens::DoMoveX(gameObject(), home_.x + kPatrolWidth, time));
+    if (onCanvas) {
+        node->anchoredPosition = glm::vec2(home_);
+        Begin(engine::Tweens::DoAnchorPos(*node, glm::vec2(home_) + glm::vec2(kPatrolWidth, 0.0f), time));
+    } else {
+        glm::vec3 start = transform().position();
+        start.x = home_.x;
+        transform().SetPosition(start);
+        Begin(engine::Tweens::DoMoveX(gameObject(), home_.x + kPatrolWidth, time));
+    }
     tween_.SetLoops(-1);
 }
 

@@ -24,7 +24,7 @@ enum class AnimationType {
     Fade = 1,            ///< the group's alpha 0 to `val`
     Close = 2,           ///< scale to 0; only by CloseOnly
     UpgradingArrow = 3,  ///< rises 4 canvas units
-    Patrol = 4,          ///< 2 units along world X, for ever
+    Patrol = 4,          ///< 2 units along world X (canvas X on a canvas), for ever
     Fill = 5,            ///< the image's fill to 1 in 0.5 s
     fadenOut = 6,        ///< the image's alpha to 1, a 0.5 s hold, back to 0, then hidden
 };
@@ -47,7 +47,7 @@ public:
     float val = 1.0f;
     /// fadenOut: the image flashed; this object's image when left empty.
     engine::Ref<engine::Image> _img;
-    /// UpgradingArrow: the rect moved; this object's rect when left empty.
+    /// UpgradingArrow, and Patrol on a canvas: the rect moved; this object's rect when left empty.
     engine::Ref<engine::RectNode> rect;
     /// Fill: the image filled; this object's image when left empty.
     engine::Ref<engine::Image> image;

@@ -15,5 +15,8 @@ shot() {  # scene, script
 }
 shot "Runner Track" run
 shot "Idle Part" market
+shot "Idle Part" chest-room
+shot "Idle Part" upgrades
+shot "Bride Run" menu
 "$game" --track-map "Runner Track:1" --out "$out/track-map.png" --scale 3 --stretch 6
 ls -l "$out"

@@ -3,6 +3,7 @@
 
 #include "engine/data/Reflection.h"
 #include "game/core/GameManager.h"
+#include "game/core/LevelKinds.h"
 #include "game/levels/decor/ChairModel.h"
 #include "game/levels/decor/DecoreReference.h"
 #include "game/levels/decor/DecoreWall.h"
@@ -27,6 +28,10 @@ const char* DecoreTypeName(DecoreTypes type) {
 void RegisterDecorTypes() {
     static const bool done = [] {
         RegisterMeterTypes();  // goodness, the gate tables, the sky setter and the core bases
+        LevelKinds::Register(LevelType::RoomDecor, [](GameManager& gm) {
+            if (gm.Player) gm.Player->StopPlayer();
+            if (gm.decorEnding) gm.decorEnding->InitEnding();
+        });
         std::vector<std::pair<std::string, int>> kinds;
         for (int i = 0; i < 8; ++i) kinds.emplace_back(kTypeNames[i], i);
         engine::RegisterEnum<DecoreTypes>("DecoreTypes", std::move(kinds));

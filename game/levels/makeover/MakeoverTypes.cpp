@@ -3,6 +3,7 @@
 
 #include "engine/data/Reflection.h"
 #include "game/core/GameManager.h"
+#include "game/core/LevelKinds.h"
 #include "game/levels/makeover/BabyMakeOverData.h"
 #include "game/levels/makeover/BabyOutfitPickable.h"
 #include "game/levels/makeover/BabyOutfitSpawner.h"
@@ -38,6 +39,20 @@ void RegisterMakeoverTypes() {
         engine::RegisterComponent<BabyMakeOverData>("BabyMakeOverData");
         engine::RegisterComponent<BabyOutfitPickable>("BabyOutfitPickable");
         engine::RegisterComponent<BabyOutfitSpawner>("BabyOutfitSpawner");
+        // Bride runs save the dress she reaches the prince in; wedding runs start in it.
+        LevelKinds::Register(LevelType::BrideMakeOver, [](GameManager& gm) {
+            if (gm.princeEnding) gm.princeEnding->OnStartMove();
+            if (gm.brideMakeOverData && gm.brideMakeOverData->dressUpd) gm.brideMakeOverData->dressUpd->SetPrevious();
+        });
+        LevelKinds::Register(LevelType::WeddingMakeOver, [](GameManager& gm) {
+            if (gm.princeEnding) gm.princeEnding->OnStartMove();
+        });
+        // A mother still at the lowest grade fails a baby-raise level at the line.
+        LevelKinds::Register(LevelType::BabyRaise, [](GameManager& gm) {
+            const PlayerMovementBase* player = gm.Player.get();
+            HandOverToStairs(gm, player && player->motherCoustume && player->motherCoustume->index == 0);
+        });
+        LevelKinds::Register(LevelType::BabyMakeOver, [](GameManager& gm) { HandOverToStairs(gm, MeterBelowPass(gm)); });
         // The level controller's baby catalogue, which game/core knows only by name.
         engine::ExtendType<GameManager>(
             [](engine::TypeBuilder<GameManager>& t) { t.Field("babyMakeOverData", &GameManager::babyMakeOverData); });

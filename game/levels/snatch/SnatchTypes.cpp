@@ -13,6 +13,7 @@
 #include "game/levels/snatch/NaughtySpawner.h"
 #include "game/levels/snatch/SnatchProps.h"
 #include "game/levels/snatch/WallBreak.h"
+#include "game/core/LevelKinds.h"
 #include "game/meter/MeterTypes.h"
 
 namespace game {
@@ -20,6 +21,9 @@ namespace game {
 void RegisterSnatchTypes() {
     static const bool done = [] {
         RegisterMeterTypes();  // ItemType, the runner and the level controller
+        LevelKinds::Register(LevelType::SnatchRun, [](GameManager& gm) { HandOverToStairs(gm, false); });
+        // A career is only earned with the meter at 0.2 or more.
+        LevelKinds::Register(LevelType::CareerSelection, [](GameManager& gm) { HandOverToStairs(gm, MeterBelowPass(gm)); });
         engine::RegisterEnum<civilType>("civilType", {{"Baby", 0}, {"DancingBaby", 1}});
         engine::RegisterEnum<stealItem>("stealItem", {{"None", 0}, {"Item", 1}});
         engine::RegisterEnum<SnatchType>("SnatchType", {{"BabyController", 0},

@@ -3,6 +3,7 @@
 
 #include "engine/data/Reflection.h"
 #include "game/core/GameManager.h"
+#include "game/core/LevelKinds.h"
 #include "game/levels/stack/Coronation_Ending.h"
 #include "game/levels/stack/CrownProperties.h"
 #include "game/levels/stack/CrownRefrence.h"
@@ -23,6 +24,13 @@ void RegisterStackTypes() {
     static const bool done = [] {
         RegisterRunnerTypes();  // the runner holds the line
         RegisterServiceTypes();
+        // The gem ending stops her itself; a crown run goes on past the line into the kill zone.
+        LevelKinds::Register(LevelType::GemStack, [](GameManager& gm) {
+            if (gm.gemEnding) gm.gemEnding->StartEnding();
+        });
+        LevelKinds::Register(LevelType::CrownStack, [](GameManager& gm) {
+            if (gm.Player) gm.Player->TempStop = false;
+        });
         engine::RegisterEnum<PickableType>("PickableType", {{"IncreaseGem", 0},
                                                             {"Crush", 1},
                                                             {"Diamond_Shape", 2},

@@ -257,6 +257,50 @@ TEST_F(BodyTest, AKinematicBodyMovedByCodePushesDynamicOnes) {
     EXPECT_GT(crate->transform().position().x, 1.0f + 0.9f) << "pushed ahead of the pusher";
 }
 
+struct WakeCase {
+    const char* name;
+    std::function<void(GameObject& ground, GameObject& crate, GameObject& pusher)> change;
+    bool falls;  // else it is pushed along x
+};
+
+class WakeTest : public PhysicsTest, public ::testing::WithParamInterface<WakeCase> {};
+
+// A body at rest sleeps, as Bullet's do; whatever happens around it must wake it.
+TEST_P(WakeTest, ABodyAtRestMovesAgainWhenSomethingChangesAroundIt) {
+    const WakeCase& c = GetParam();
+    GameObject* ground = Box("Ground", {0, 0, 0}, {10, 1, 10});  // top at 0.5
+    GameObject* crate = Box("Crate", {0, 1.01f, 0}, {1, 1, 1});
+    Rigidbody* rb = Body(crate, false);
+    GameObject* pusher = Box("Pusher", {-4, 1, 0}, {1, 1, 1});
+    Body(pusher, true);
+    tw.Step(200);  // four seconds: long at rest
+    const glm::vec3 rest = crate->transform().position();
+    ASSERT_NEAR(rest.y, 1.0f, 0.02f);
+    ASSERT_NEAR(glm::length(rb->velocity()), 0.0f, 1e-3f);
+    c.change(*ground, *crate, *pusher);
+    for (int i = 0; i < 50; ++i) {
+        if (c.name == std::string("a kinematic body walks into it")) pusher->transform().Translate({0.1f, 0, 0}, Space::World);
+        tw.Step();
+    }
+    const glm::vec3 now = crate->transform().position();
+    if (c.falls)
+        EXPECT_LT(now.y, rest.y - 1.0f) << c.name;
+    else
+        EXPECT_GT(now.x, rest.x + 0.3f) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Wakes, WakeTest, ::testing::Values(
+    WakeCase{"the ground is switched off", [](GameObject& g, GameObject&, GameObject&) { g.GetComponent<Collider>()->SetEnabled(false); }, true},
+    WakeCase{"the ground is moved away", [](GameObject& g, GameObject&, GameObject&) { g.transform().SetPosition({30, 0, 0}); }, true},
+    WakeCase{"the ground's box is set aside", [](GameObject& g, GameObject&, GameObject&) {
+        g.GetComponent<BoxCollider>()->SetCenter({11, 0, 0});
+    }, true},
+    WakeCase{"a push", [](GameObject&, GameObject& crate, GameObject&) {
+        crate.GetComponent<Rigidbody>()->AddForce({5, 0, 0}, ForceMode::VelocityChange);
+    }, false},
+    WakeCase{"a new velocity", [](GameObject&, GameObject& crate, GameObject&) { crate.GetComponent<Rigidbody>()->SetVelocity({5, 0, 0}); }, false},
+    WakeCase{"a kinematic body walks into it", [](GameObject&, GameObject&, GameObject&) {}, false}));
+
 TEST_F(BodyTest, CollidersBelowABodyMoveWithIt) {
     Box("Ground", {0, 0, 0}, {10, 1, 10});  // top at 0.5
     GameObject* player = tw.Create("Player");

@@ -1,7 +1,9 @@
-// Canvases drawn over the scene: what is counted, where it lands, fills and fitting.
+// Canvases drawn over the scene: what is counted, where it lands, fills and fitting, and labels at
+// the depth of a world point.
 #include <gtest/gtest.h>
 
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Ui.h"
 #include "tests/engine/render/GlFixture.h"
 
@@ -55,11 +57,12 @@ protected:
     void SetUp() override {
         GlTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        GameObject* cam = tw.Create("Camera");
+        cam = tw.Create("Camera");
         cam->AddComponent<Camera>()->clearFlags = CameraClearFlags::SolidColor;
         cam->GetComponent<Camera>()->backgroundColor = {0, 0, 0, 1};
         canvas = MakeCanvas(tw);
     }
+    GameObject* cam = nullptr;
     GameObject* canvas = nullptr;
 };
 
@@ -113,6 +116,46 @@ TEST_F(UiPictureTest, TextIsDrawnWithItsOutline) {
         }
     EXPECT_GT(fill, 300);
     EXPECT_GT(rim, 100);
+}
+
+struct DepthCase {
+    const char* name;
+    bool atWorldPoint;
+    float pointZ;         // the box stands at z 0, the camera at z -6 looking along +z
+    bool coveredByTheBox;
+};
+
+TEST_F(UiPictureTest, ALabelAtAWorldPointIsCoveredOnlyByWhatStandsNearerTheCamera) {
+    cam->transform().SetPosition({0, 0, -6});
+    GameObject* box = tw.Create("Box");
+    auto* mesh = box->AddComponent<MeshRenderer>();
+    auto red = std::make_shared<Material>();
+    red->shader = ShaderKind::Unlit;
+    red->color = {1, 0, 0, 1};
+    mesh->material = red;
+    MakeImage(tw, canvas, {0.5f, 0.5f}, {0, 0}, {1080, 1920}, {0, 1, 0, 1});
+    auto* labels = canvas->GetComponent<Canvas>();
+    const DepthCase cases[] = {
+        {"a label behind the box", true, 3.0f, true},
+        {"a label in front of the box", true, -3.0f, false},
+        {"a label behind the camera shows nothing", true, -9.0f, false},
+        {"a plain canvas is over everything", false, 3.0f, false},
+    };
+    for (const DepthCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        labels->atWorldPoint = c.atWorldPoint;
+        labels->worldPoint = {0, 0, c.pointZ};
+        const Picture p = Draw(180, 320);
+        const glm::vec3 centre = p.AtFraction(0.5f, 0.5f);
+        const glm::vec3 edge = p.AtFraction(0.05f, 0.05f);
+        if (c.pointZ < -6.0f) {
+            EXPECT_EQ(centre, glm::vec3(1, 0, 0));
+            EXPECT_EQ(edge, glm::vec3(0, 0, 0));
+            continue;
+        }
+        EXPECT_EQ(centre, c.coveredByTheBox ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0));
+        EXPECT_EQ(edge, glm::vec3(0, 1, 0)) << "beside the box the label shows";
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/ui/Input.h"
 #include "game/ads/AdsManager.h"
+#include "game/GameTypes.h"
 #include "game/core/CoreTypes.h"
 #include "game/services/ParticleManager.h"
 #include "game/services/SoundManager.h"
@@ -190,7 +191,9 @@ std::string GameSceneJson(const GameSceneSpec& spec) {
 
 FlowTest::FlowTest() {
     engine::RegisterEngineTypes();
-    RegisterCoreTypes();
+    // Every kind's module, for the finish-line hand-overs they register; the scene's parts are
+    // the fakes below.
+    RegisterGameTypes();
     RegisterFakes();
     Calls().clear();
     WriteFile("build.json", R"({"scenes": ["Splash", "Game 1", "Game 2", "Game 3", "Game 4", "Game 5", "Idle Part",

@@ -9,6 +9,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/services/ParticleManager.h"
 #include "game/core/GameData.h"
+#include "game/core/LevelKinds.h"
 #include "tests/game/core/FlowFixture.h"
 
 namespace game::testing {
@@ -161,6 +162,27 @@ TEST_F(LevelControllerTest, TheFinishLineHandsOverToTheLevelKindsEnding) {
         if (c.stairs) later.push_back("Stairs.OnPlayerStartMove");
         EXPECT_EQ(Calls(), later);
     }
+}
+
+TEST_F(LevelControllerTest, EveryKindHasAHandOverAndANewKindPlugsInWithoutTheController) {
+    for (int kind = 0; kind <= static_cast<int>(LevelType::CrownStack); ++kind)
+        EXPECT_NE(LevelKinds::AtFinishLine(static_cast<LevelType>(kind)), nullptr) << "kind " << kind << " has no ending";
+
+    // A kind the controller has never heard of: only its own registration says what happens.
+    const auto newKind = static_cast<LevelType>(42);
+    std::vector<bool> heldWhenHandedOver;
+    LevelKinds::Register(newKind, [&](GameManager& gm) { heldWhenHandedOver.push_back(gm.Player->TempStop); });
+    OpenGame({});
+    Tap(kSteeringPoint);
+    manager().levelType = newKind;
+    manager().OnFinishLine();
+    EXPECT_EQ(heldWhenHandedOver, std::vector<bool>{true}) << "handed over once, with the runner held";
+    LevelKinds::Register(newKind, nullptr);
+
+    engine::testing::LogCapture log;
+    manager().OnFinishLine();
+    EXPECT_TRUE(log.Contains("no ending is registered for level kind 42")) << log.Joined();
+    EXPECT_TRUE(player().TempStop);
 }
 
 TEST_F(LevelControllerTest, CompletionPaysAtOnceThenAdvancesTheCountersAndOpensTheIdleScene) {

@@ -83,6 +83,37 @@ TEST_F(GroundTest, WithoutGroundUnderHerTheHeightStays) {
     EXPECT_EQ(player->desireHight, 0.0f);
 }
 
+struct GapCase {
+    const char* what;
+    float gap;  // between two track pieces under her feet, metres
+    bool falls;
+};
+
+// Her height ray may slip through the seam between two pieces and find only the ground far below.
+TEST_F(GroundTest, ACrackBetweenTrackPiecesIsNoFallButAHoleIs) {
+    for (const GapCase& c : {GapCase{"a hairline crack", 0.001f, false}, GapCase{"a crack a finger wide", 0.02f, false},
+                             GapCase{"a hole", 2.0f, true}}) {
+        SCOPED_TRACE(c.what);
+        player->canFall = true;
+        player->desireHight = 0.0f;
+        player->transform().SetPosition({0.0f, 0.0f, 10.0f});
+        ground->transform().SetPosition({0.0f, -0.5f, 10.0f - 0.5f * c.gap - 200.0f});  // ends at the gap
+        engine::GameObject* ahead = MakeGround(0.0f);
+        ahead->transform().SetPosition({0.0f, -0.5f, 10.0f + 0.5f * c.gap + 200.0f});
+        engine::GameObject* below = MakeGround(-3.0f);  // the ground a ray through the gap meets
+        const int falls = FallsDuring(0.5f);
+        EXPECT_EQ(falls, c.falls ? 1 : 0);
+        if (c.falls)
+            EXPECT_LT(player->desireHight, -0.5f) << "she goes down into the hole";
+        else
+            EXPECT_EQ(player->desireHight, 0.0f) << "she stays on the track";
+        engine::DestroyImmediate(ahead);
+        engine::DestroyImmediate(below);
+        SetGroundTop(0.0f);
+        tw.RunSeconds(2.0f);  // stand up again: the fall animation re-arms her
+    }
+}
+
 struct BabyFallCase {
     const char* what;
     bool hasCar, hasWings, carShown, wingsShown;

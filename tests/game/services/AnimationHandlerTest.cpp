@@ -8,6 +8,7 @@
 
 #include "engine/data/ObjectReader.h"
 #include "engine/tween/Ease.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectNode.h"
@@ -99,6 +100,24 @@ TEST_F(AnimationHandlerTest, EachKindMovesItsValueOverItsTime) {
         EXPECT_EQ(callbacks, c.callbacksAtEnd);
         engine::DestroyImmediate(&h.gameObject());
     }
+}
+
+TEST_F(AnimationHandlerTest, APatrolOnACanvasMovesAlongTheCanvas) {
+    engine::GameObject* canvas = tw.Create("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    AnimationHandler& h = AddWoken<AnimationHandler>(tw, "Hand", [&](AnimationHandler& a) {
+        a.transform().SetParent(&canvas->transform(), false);
+        a.gameObject().AddComponent<engine::RectNode>()->anchoredPosition = {10, 20};
+        a.type = AnimationType::Patrol;
+        a.time = 1.0f;
+        a.curve = engine::Curve::Linear(0, 0, 1, 1);
+    });
+    At(0.5f);
+    const glm::vec2 at = h.gameObject().GetComponent<engine::RectNode>()->anchoredPosition;
+    EXPECT_NEAR(at.x, 11.0f, 1e-3f);
+    EXPECT_NEAR(at.y, 20.0f, 1e-3f);
+    At(1.5f);
+    EXPECT_NEAR(h.gameObject().GetComponent<engine::RectNode>()->anchoredPosition.x, 11.0f, 1e-3f) << "and over again";
 }
 
 TEST_F(AnimationHandlerTest, WithoutACurveTheGameDefaultEaseShapesTheMove) {
